@@ -1,0 +1,1 @@
+// draw2d: not built yet

@@ -1,0 +1,26 @@
+// File facilities: folder listings, path pieces, the program folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvra::platform {
+
+bool IsFile(const std::string& path);
+bool IsFolder(const std::string& path);
+
+// Names (not paths) of the entries of a folder, sorted by name; empty when the folder is missing.
+std::vector<std::string> ListFolder(const std::string& path);
+
+// "a/b.Fractal" -> "Fractal" (no dot); "" when the name has no extension.
+std::string Extension(const std::string& path);
+// "a/b.fractal" -> "b": the name without folder and extension.
+std::string BaseName(const std::string& path);
+std::string AbsolutePath(const std::string& path);
+
+// The folder that holds the running executable.
+std::string ProgramFolder();
+// Makes the program's own folder the working directory; false when that fails.
+bool ChangeToProgramFolder();
+
+} // namespace kelvra::platform

@@ -1,0 +1,1 @@
+// input: not built yet

@@ -1,0 +1,1 @@
+// messagebox: not built yet

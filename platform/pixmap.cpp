@@ -1,0 +1,1 @@
+// pixmap: not built yet

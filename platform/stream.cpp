@@ -1,0 +1,1 @@
+// stream: not built yet

@@ -1,0 +1,1 @@
+// timer: not built yet

@@ -1,0 +1,1 @@
+// window: not built yet

@@ -1,0 +1,37 @@
+// A desktop window with an OpenGL context, on SDL2.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace kelvra::platform {
+
+class TGLWindow {
+public:
+  TGLWindow() = default;
+  ~TGLWindow();
+  TGLWindow(const TGLWindow&) = delete;
+  TGLWindow& operator=(const TGLWindow&) = delete;
+
+  // Opens a window (never full screen) whose client area is width x height pixels, with a
+  // double-buffered OpenGL compatibility context (and a depth buffer when asked) made current.
+  // Starts SDL's video part when needed. False when the window or the context cannot be made.
+  bool Open(int width, int height, const std::string& title, bool depthBuffer);
+  bool IsOpen() const { return Window != nullptr; }
+
+  // Shows the back buffer; never waits for the vertical blank.
+  void Flip();
+
+  int Width() const { return ClientWidth; }
+  int Height() const { return ClientHeight; }
+  SDL_Window* Handle() const { return Window; }
+
+private:
+  SDL_Window* Window = nullptr;
+  void* Context = nullptr; // SDL_GLContext
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+};
+
+} // namespace kelvra::platform
