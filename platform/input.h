@@ -13,6 +13,7 @@ constexpr int KEY_DOWN = 40;
 
 constexpr int MOUSE_LEFT = 1;
 constexpr int MOUSE_RIGHT = 2;
+constexpr int MOUSE_MIDDLE = 3;
 
 // Maps an SDL key code to the virtual-key code; 0 for keys without one.
 int VirtualKeyFromSDL(int sdlKeycode);
