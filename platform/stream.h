@@ -1,0 +1,68 @@
+// TStream: little-endian binary reads and writes of 32-bit integers, single floats and bytes over a file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace kelvra::platform {
+
+inline constexpr const char* STREAM_READ_ERROR = "Error reading from stream";
+inline constexpr const char* STREAM_WRITE_ERROR = "Error writing to stream";
+
+// Raised by a read that meets the end of the stream and by a write that cannot complete.
+class TStreamError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TStream {
+public:
+  // Opens a file; nullptr (with errno telling why) when it cannot be opened. Reading alone needs an
+  // existing file, reading and writing opens an existing file for update. Writing alone replaces
+  // the file: the bytes go to a temporary file beside it, which Close moves over the old file once
+  // it is complete, so a failed write leaves the old file as it was. A file that exists but may not
+  // be written is refused for writing. Neither flag set yields no stream.
+  static std::unique_ptr<TStream> Open(const std::string& path, bool readable, bool writeable);
+
+  // A stream that is not closed is dropped: a replacing write leaves the old file untouched.
+  ~TStream();
+  TStream(const TStream&) = delete;
+  TStream& operator=(const TStream&) = delete;
+
+  std::int32_t ReadInt();
+  float ReadFloat();
+  std::uint8_t ReadByte();
+  void WriteInt(std::int32_t value);
+  void WriteFloat(float value);
+  void WriteByte(std::uint8_t value);
+
+  // Completes the file and closes it; raises the write error when the bytes could not all be
+  // stored (the old file then stays in place). Nothing is done on a closed stream.
+  void Close();
+
+private:
+  struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  TStream(std::FILE* file, std::string replacedPath, std::string temporaryPath);
+  void Read(unsigned char* bytes, std::size_t count);
+  void Write(const unsigned char* bytes, std::size_t count);
+
+  std::unique_ptr<std::FILE, TFileCloser> File;
+  // Set for a replacing write: the file to replace and the temporary file being written.
+  std::string ReplacedPath;
+  std::string TemporaryPath;
+};
+
+// The temporary file beside path that a replacing write fills first.
+std::string TemporaryPathFor(const std::string& path);
+
+// Moves the complete file temporary over path in one step; on failure the temporary file is removed
+// and false returned, and path is left as it was.
+bool ReplaceFile(const std::string& temporary, const std::string& path);
+
+} // namespace kelvra::platform

@@ -1,0 +1,165 @@
+// Tests of TStream: byte layout, the read and write errors, and replacing writes.
+#include "platform/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sys/resource.h>
+#include <vector>
+
+namespace kelvra::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StreamTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / "kelvra_stream_test";
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  std::string PathOf(const char* name) const { return (Dir / name).string(); }
+
+  static std::vector<unsigned char> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path Dir;
+};
+
+TEST_F(StreamTest, WritesLittleEndianWithoutAlignment) {
+  const std::string path = PathOf("a.bin");
+  auto stream = TStream::Open(path, false, true);
+  ASSERT_TRUE(stream);
+  stream->WriteByte(0xAB);
+  stream->WriteInt(320);
+  stream->WriteInt(-2);
+  stream->WriteFloat(60.0f);
+  stream->WriteFloat(1.0f);
+  stream->Close();
+  const std::vector<unsigned char> expected = {0xAB, 0x40, 0x01, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
+                                               0x00, 0x00, 0x70, 0x42, 0x00, 0x00, 0x80, 0x3F};
+  EXPECT_EQ(Bytes(path), expected);
+  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+}
+
+TEST_F(StreamTest, ReadsBackEveryValueUnchanged) {
+  const std::string path = PathOf("a.bin");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  {
+    auto stream = TStream::Open(path, false, true);
+    ASSERT_TRUE(stream);
+    stream->WriteByte(2);
+    for (const float f : {0.003f, -inf, nan, -0.0f}) {
+      stream->WriteFloat(f);
+    }
+    stream->WriteInt(std::numeric_limits<std::int32_t>::min());
+    stream->WriteByte(255);
+    stream->Close();
+  }
+  auto stream = TStream::Open(path, true, false);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->ReadByte(), 2);
+  EXPECT_EQ(stream->ReadFloat(), 0.003f);
+  EXPECT_EQ(stream->ReadFloat(), -inf);
+  EXPECT_TRUE(std::isnan(stream->ReadFloat()));
+  EXPECT_TRUE(std::signbit(stream->ReadFloat()));
+  EXPECT_EQ(stream->ReadInt(), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(stream->ReadByte(), 255);
+  try {
+    stream->ReadByte();
+    FAIL() << "read past the end did not raise";
+  } catch (const TStreamError& error) {
+    EXPECT_STREQ(error.what(), "Error reading from stream");
+  }
+}
+
+TEST_F(StreamTest, IncompleteFieldRaisesReadError) {
+  const std::string path = PathOf("short.bin");
+  WriteBytes(path, {1, 2, 3});
+  auto stream = TStream::Open(path, true, false);
+  ASSERT_TRUE(stream);
+  EXPECT_THROW(stream->ReadInt(), TStreamError);
+  WriteBytes(path, {});
+  stream = TStream::Open(path, true, false);
+  ASSERT_TRUE(stream);
+  EXPECT_THROW(stream->ReadFloat(), TStreamError);
+}
+
+TEST_F(StreamTest, UnopenablePathsYieldNoStream) {
+  fs::create_directories(Dir / "folder");
+  EXPECT_FALSE(TStream::Open(PathOf("missing.bin"), true, false));
+  EXPECT_FALSE(TStream::Open(PathOf("nofolder/a.bin"), false, true));
+  EXPECT_FALSE(TStream::Open(PathOf("folder"), true, false));
+  EXPECT_FALSE(TStream::Open(PathOf("folder"), false, true));
+  WriteBytes(PathOf("a.bin"), {1});
+  EXPECT_FALSE(TStream::Open(PathOf("a.bin"), false, false));
+}
+
+TEST_F(StreamTest, ReplacingWriteKeepsOldFileUntilClosed) {
+  const std::string path = PathOf("a.bin");
+  WriteBytes(path, {9, 9, 9, 9, 9, 9});
+  {
+    auto stream = TStream::Open(path, false, true);
+    ASSERT_TRUE(stream);
+    stream->WriteInt(7);
+    // Dropped without Close: the old file stays.
+  }
+  EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{9, 9, 9, 9, 9, 9}));
+  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+
+  auto stream = TStream::Open(path, false, true);
+  ASSERT_TRUE(stream);
+  stream->WriteInt(7);
+  EXPECT_EQ(Bytes(path).size(), 6u);
+  stream->Close();
+  EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{7, 0, 0, 0}));
+}
+
+// A file size limit makes the disk refuse the bytes, as a full disk would.
+TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
+  const std::string path = PathOf("a.bin");
+  WriteBytes(path, {1, 2, 3, 4});
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  bool raised = false;
+  {
+    auto stream = TStream::Open(path, false, true);
+    if (stream) {
+      try {
+        for (int i = 0; i < 200; ++i) {
+          stream->WriteInt(i);
+        }
+        stream->Close();
+      } catch (const TStreamError& error) {
+        raised = std::string(error.what()) == "Error writing to stream";
+      }
+    }
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{1, 2, 3, 4}));
+  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+}
+
+} // namespace
+} // namespace kelvra::platform
