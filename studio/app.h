@@ -1,0 +1,27 @@
+// The studio's application object and its program entry.
+#pragma once
+
+#include <wx/app.h>
+
+namespace kelvra::studio {
+
+class TMainWindow;
+
+// Registers the image handlers, opens the main window and loads the project folder.
+class TApp : public wxApp {
+public:
+  // The main window; a toolkit top-level window, so the toolkit owns it. Null until OnInit.
+  TMainWindow* MainWin = nullptr;
+
+  bool OnInit() override;
+  // Steps 2 to 4 of OnInit: builds, shows and fills the main window (the GUI tests call it alone).
+  int OpenMainWindow();
+};
+
+// The one application object; the toolkit owns it, this only refers to it.
+extern TApp* App;
+
+// Program entry: starts the libraries, builds the menu captions, runs the event loop.
+int AppMain(int argc, char** argv);
+
+} // namespace kelvra::studio

@@ -1,0 +1,60 @@
+// The studio's main window: menu bar, project list and image view, and the commands on them.
+#pragma once
+
+#include <wx/frame.h>
+
+namespace kelvra::studio {
+
+class TProgressWindow;
+class TProjectListControl;
+class TProject;
+class TCustomMenuBar;
+class TScrolledImageWindow;
+
+class TMainWindow : public wxFrame {
+public:
+  static constexpr int LISTCTRL_W = 200;
+
+  // The child windows are owned by the toolkit (their parent); these only refer to them.
+  TProgressWindow* ProgressWindow = nullptr; // set only while a render runs
+  TProjectListControl* ProjectListControl = nullptr;
+  // The project the commands, dialogs and image view act on; owned by its list row.
+  TProject* CurrentProject = nullptr;
+  TCustomMenuBar* MenuBar = nullptr;
+  TScrolledImageWindow* ScrolledWindow = nullptr;
+
+  // Creates the frame and runs OnInit once.
+  TMainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+              long style);
+
+  int OnInit();
+  int InitMenuBar();
+  int InitStatusBar();
+  int InitMainWindow();
+  int InitListControl();
+  int ReadFractalFolder();
+  int SetCurrentProject(TProject* p, int mark);
+  int CreateRenderDialog();
+  int CreateFractalDialog();
+  int CreateSceneDialog();
+  int CreateProgressWindow();
+  int FreeProgressWindow();
+  int RenderFractal();
+  int OpenFractal(const wxString& path, int select);
+
+  // Event handlers; each acts on the main window whose connection reached it.
+  static int DispatchNew(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchOpen(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchSave(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchSaveAs(TMainWindow& window, wxCommandEvent& event);
+  // Quit item (menu event) and every close request (close event).
+  static int DispatchClose(TMainWindow& window, wxEvent& event);
+  static int DispatchEditFractal(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchEditScene(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchEditRender(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchRender(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchHelp(TMainWindow& window, wxCommandEvent& event);
+  static int DispatchAbout(TMainWindow& window, wxCommandEvent& event);
+};
+
+} // namespace kelvra::studio
