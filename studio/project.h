@@ -36,9 +36,6 @@ struct TProjectHooks {
 // The one set of hooks of the program.
 TProjectHooks& ProjectHooks();
 
-class TProject;
-using PProject = std::shared_ptr<TProject>;
-
 class TProject {
 public:
   virtual ~TProject();
@@ -87,7 +84,7 @@ public:
   virtual int LoadFromFile();
 
   // A new project with a new fractal and a new camera (angle of view 60) linked to it; size 0 x 0.
-  static PProject Create(const wxString& name);
+  static std::unique_ptr<TProject> Create(const wxString& name);
   // The render feedback: moves the progress gauge to percent, lets the toolkit run pending events
   // and returns the progress window's ContinueRender (1 without a progress window).
   static int RenderFeedback(int percent);
