@@ -1,0 +1,159 @@
+// Tests of TPixmap: pixel layout, PNG round trip, other colour types, and damaged files.
+#include "platform/pixmap.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace kelvra::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Pixmap : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("kelvra_pixmap_test_" + std::to_string(::getpid()));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  std::string File(const std::string& name) const { return (Dir / name).string(); }
+
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  // A 2 x 1 PNG of the given colour type written with libpng's own simple API.
+  static void WriteTwoPixels(const std::string& path, png_uint_32 format, const void* pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = format;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr));
+  }
+
+  fs::path Dir;
+};
+
+TEST_F(Pixmap, PixelsAreStoredAsRgbaBytes) {
+  TPixmap p(3, 2);
+  EXPECT_EQ(p.Width(), 3);
+  EXPECT_EQ(p.Height(), 2);
+  EXPECT_EQ(p.Pitch(), 12);
+  EXPECT_EQ(p.GetPixel(2, 1), 0u);
+  p.SetPixel(2, 1, 0x80112233);
+  const std::uint8_t* px = p.Data() + 1 * p.Pitch() + 2 * 4;
+  EXPECT_EQ(px[0], 0x11);
+  EXPECT_EQ(px[1], 0x22);
+  EXPECT_EQ(px[2], 0x33);
+  EXPECT_EQ(px[3], 0x80);
+  EXPECT_EQ(p.GetPixel(2, 1), 0x80112233u);
+
+  // Outside the pixmap nothing is written.
+  for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}}) {
+    p.SetPixel(x, y, 0xFFFFFFFF);
+    EXPECT_EQ(p.GetPixel(x, y), 0u);
+  }
+  EXPECT_EQ(TPixmap(-4, 5).Width(), 0);
+}
+
+TEST_F(Pixmap, PngRoundTripIsExact) {
+  TPixmap p(37, 23); // odd sizes
+  for (int y = 0; y < p.Height(); ++y) {
+    for (int x = 0; x < p.Width(); ++x) {
+      p.SetPixel(x, y, static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u);
+    }
+  }
+  const std::string path = File("round.png");
+  ASSERT_TRUE(p.WritePNG(path));
+
+  // IHDR: 8 bits, colour type 6 (RGBA), not interlaced.
+  const std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 29u);
+  EXPECT_EQ(bytes[24], 8);
+  EXPECT_EQ(bytes[25], 6);
+  EXPECT_EQ(bytes[28], 0);
+
+  const auto back = TPixmap::ReadPNG(path);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Width(), p.Width());
+  ASSERT_EQ(back->Height(), p.Height());
+  EXPECT_TRUE(std::equal(p.Data(), p.Data() + p.Pitch() * p.Height(), back->Data()));
+}
+
+TEST_F(Pixmap, OtherColourTypesBecomeRgba) {
+  const std::uint8_t rgb[] = {10, 20, 30, 40, 50, 60};
+  const std::uint8_t grey[] = {7, 200};
+  const std::uint8_t greyAlpha[] = {7, 100, 200, 50};
+  const struct {
+    const char* Name;
+    png_uint_32 Format;
+    const void* Pixels;
+    std::uint32_t First, Second;
+  } cases[] = {{"rgb.png", PNG_FORMAT_RGB, rgb, 0xFF0A141E, 0xFF28323C},
+               {"grey.png", PNG_FORMAT_GRAY, grey, 0xFF070707, 0xFFC8C8C8},
+               {"greyalpha.png", PNG_FORMAT_GA, greyAlpha, 0x64070707, 0x32C8C8C8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteTwoPixels(File(c.Name), c.Format, c.Pixels);
+    const auto p = TPixmap::ReadPNG(File(c.Name));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetPixel(0, 0), c.First);
+    EXPECT_EQ(p->GetPixel(1, 0), c.Second);
+  }
+}
+
+TEST_F(Pixmap, DamagedOrMissingFilesAreCleanFailures) {
+  TPixmap p(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      p.SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x * y * 977));
+    }
+  }
+  ASSERT_TRUE(p.WritePNG(File("good.png")));
+  const std::string good = ReadBytes(File("good.png"));
+
+  std::string flipped = good;
+  for (std::size_t i = 60; i < flipped.size() - 20; i += 7) {
+    flipped[i] = static_cast<char>(~flipped[i]);
+  }
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {{"empty.png", ""},
+               {"text.png", "this is not a picture"},
+               {"signature.png", good.substr(0, 8)},
+               {"header.png", good.substr(0, 30)},
+               {"truncated.png", good.substr(0, good.size() / 2)},
+               {"flipped.png", flipped}};
+  for (const auto& c : cases) {
+    WriteBytes(File(c.Name), c.Bytes);
+    EXPECT_FALSE(TPixmap::ReadPNG(File(c.Name))) << c.Name;
+  }
+  EXPECT_FALSE(TPixmap::ReadPNG(File("missing.png")));
+  EXPECT_FALSE(TPixmap::ReadPNG(Dir.string())); // a folder
+}
+
+TEST_F(Pixmap, FailedWritesReportFailure) {
+  const TPixmap p(16, 16);
+  EXPECT_FALSE(p.WritePNG(File("no/such/folder/a.png")));
+  EXPECT_FALSE(p.WritePNG(Dir.string()));
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(p.WritePNG("/dev/full")); // the device refuses every byte
+  }
+  EXPECT_FALSE(TPixmap(0, 5).WritePNG(File("empty.png")));
+}
+
+} // namespace
+} // namespace kelvra::platform
