@@ -1,8 +1,182 @@
-// The render settings dialog (not built yet: does nothing).
+// TRenderDialog: the size fields, spin controls and check boxes, their handlers and the write-back.
 #include "studio/renderdialog.h"
+
+#include "renderer/camera.h"
+#include "renderer/juliaset.h"
+#include "studio/mainwindow.h"
+#include "studio/project.h"
+#include "studio/scalartext.h"
+#include "studio/settingsdialog.h"
+
+#include <wx/checkbox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 
 namespace kelvra::studio {
 
-int RunRenderDialog(TMainWindow& /*mainWindow*/) { return 0; }
+namespace {
+
+wxString DecimalText(int value) {
+  return wxString::Format("%d", value);
+}
+
+// A size field, added to the form grid.
+void AddSizeField(wxFlexGridSizer& grid, wxWindow* parent, wxWindowID id, int value) {
+  grid.Add(new wxTextCtrl(parent, id, DecimalText(value), wxDefaultPosition, wxSize(60, -1), 0), 1,
+           wxEXPAND | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+}
+
+// A spin control over 1 to 1000 starting at value, added to the form grid.
+void AddSpinner(wxFlexGridSizer& grid, wxWindow* parent, wxWindowID id, int value) {
+  grid.Add(new wxSpinCtrl(parent, id, DecimalText(value), wxDefaultPosition, wxSize(70, -1), wxSP_ARROW_KEYS,
+                          1, 1000, value),
+           1, wxALIGN_CENTER_VERTICAL, 10);
+}
+
+} // namespace
+
+TRenderDialog::TRenderDialog(TMainWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                             const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style) {
+  OnInit();
+}
+
+int TRenderDialog::OnInit() {
+  auto& mainWindow = static_cast<TMainWindow&>(*GetParent());
+  ParentProject = mainWindow.CurrentProject;
+  if (ParentProject == nullptr) {
+    Destroy();
+    return 0;
+  }
+  const auto& camera = *ParentProject->Camera;
+  const auto& fractal = *ParentProject->Fractal;
+  ResolutionX = ParentProject->OutputWidth;
+  ResolutionY = ParentProject->OutputHeight;
+  RenderShadows = camera.RenderShadows;
+  AntiAliasing = camera.AntiAliasing;
+  Iterations = fractal.Iterations;
+  Epsilon = fractal.Epsilon;
+
+  // The form: sizes, iterations and epsilon between two spacers.
+  auto* grid = new wxFlexGridSizer(2, 4, 5, 5);
+  grid->AddGrowableCol(1, 0);
+  grid->AddGrowableCol(3, 0);
+  AddFormLabel(*grid, this, "Bildbreite:");
+  AddSizeField(*grid, this, wxID_TEXTCTRL_WIDTH, ResolutionX);
+  AddFormLabel(*grid, this, L"Bildh\u00f6he:");
+  AddSizeField(*grid, this, wxID_TEXTCTRL_HEIGHT, ResolutionY);
+  AddFormLabel(*grid, this, "Iterationen:");
+  AddSpinner(*grid, this, wxID_SPINNER_ITERATIONS, Iterations);
+  AddFormLabel(*grid, this, "Epsilon:");
+  AddSpinner(*grid, this, wxID_SPINNER_EPSILON, EpsilonToUnits(Epsilon));
+  auto* form = new wxBoxSizer(wxHORIZONTAL);
+  form->Add(15, 10);
+  form->Add(grid, 0, 0, 0);
+  form->Add(15, 10);
+
+  // The switches.
+  auto* shadows = new wxCheckBox(this, wxID_CHKBX_SHADOWS, "Schatten", wxDefaultPosition, wxDefaultSize, 0);
+  shadows->SetValue(RenderShadows != 0);
+  auto* antiAliasing =
+      new wxCheckBox(this, wxID_CHKBX_ANTIALIASING, "Antialiasing", wxDefaultPosition, wxDefaultSize, 0);
+  antiAliasing->SetValue(AntiAliasing != 0);
+  auto* switches = new wxBoxSizer(wxHORIZONTAL);
+  switches->Add(shadows, 0, wxLEFT, 30);
+  switches->Add(100, 10);
+  switches->Add(antiAliasing, 0, wxALIGN_RIGHT | wxRIGHT, 10);
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->AddSpacer(15);
+  sizer->Add(form, 1, wxEXPAND, 0);
+  sizer->Add(switches, 0, wxBOTTOM, 10);
+  sizer->Add(CreateButtonRow(this, {1, wxALIGN_RIGHT | wxRIGHT, 10}, {1, wxALIGN_RIGHT, 10}), 0,
+             wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
+
+  const auto connect = [this] {
+    Bind(
+        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchWidthUpdate(*this, event); },
+        wxID_TEXTCTRL_WIDTH);
+    Bind(
+        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchHeightUpdate(*this, event); },
+        wxID_TEXTCTRL_HEIGHT);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent& event) { DispatchShadowClick(*this, event); },
+        wxID_CHKBX_SHADOWS);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent& event) { DispatchAntiAliasingClick(*this, event); },
+        wxID_CHKBX_ANTIALIASING);
+    Bind(
+        wxEVT_SPINCTRL, [this](wxCommandEvent& event) { DispatchEpsilonSpinner(*this, event); },
+        wxID_SPINNER_EPSILON);
+    Bind(
+        wxEVT_SPINCTRL, [this](wxCommandEvent& event) { DispatchIterationSpinner(*this, event); },
+        wxID_SPINNER_ITERATIONS);
+  };
+  const auto writeBack = [this] {
+    ParentProject->OutputWidth = ResolutionX;
+    ParentProject->OutputHeight = ResolutionY;
+    ParentProject->Camera->RenderShadows = RenderShadows;
+    ParentProject->Camera->AntiAliasing = AntiAliasing;
+    ParentProject->Fractal->Iterations = Iterations;
+    ParentProject->Fractal->Epsilon = Epsilon;
+  };
+  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject, mainWindow);
+}
+
+int TRenderDialog::DispatchWidthUpdate(TRenderDialog& dialog, wxCommandEvent& event) {
+  return DispatchTextUpdate(dialog, event, dialog.ResolutionX);
+}
+
+int TRenderDialog::DispatchHeightUpdate(TRenderDialog& dialog, wxCommandEvent& event) {
+  return DispatchTextUpdate(dialog, event, dialog.ResolutionY);
+}
+
+int TRenderDialog::DispatchTextUpdate(TRenderDialog& dialog, wxCommandEvent& event, int& field) {
+  auto* text = static_cast<wxTextCtrl*>(event.GetEventObject());
+  if (const auto value = ReadSizeText(text->GetLineText(0).utf8_string())) {
+    field = *value;
+    dialog.Changed = 1;
+  } else {
+    const long caret = text->GetInsertionPoint();
+    text->ChangeValue(DecimalText(field));
+    text->SetInsertionPoint(caret);
+  }
+  return 0;
+}
+
+int TRenderDialog::DispatchShadowClick(TRenderDialog& dialog, wxCommandEvent& /*event*/) {
+  dialog.RenderShadows = dialog.RenderShadows == 0 ? 1 : 0;
+  dialog.Changed = 1;
+  return 0;
+}
+
+int TRenderDialog::DispatchAntiAliasingClick(TRenderDialog& dialog, wxCommandEvent& /*event*/) {
+  dialog.AntiAliasing = dialog.AntiAliasing == 0 ? 1 : 0;
+  dialog.Changed = 1;
+  return 0;
+}
+
+int TRenderDialog::DispatchEpsilonSpinner(TRenderDialog& dialog, wxCommandEvent& event) {
+  dialog.Epsilon = UnitsToEpsilon(static_cast<wxSpinCtrl*>(event.GetEventObject())->GetValue());
+  dialog.Changed = 1;
+  return 0;
+}
+
+int TRenderDialog::DispatchIterationSpinner(TRenderDialog& dialog, wxCommandEvent& event) {
+  dialog.Iterations = static_cast<wxSpinCtrl*>(event.GetEventObject())->GetValue();
+  dialog.Changed = 1;
+  return 0;
+}
+
+wxString TRenderDialog::FloatToString(float value, int decimals) {
+  return wxString::FromUTF8(CutAfterPoint(FormatScalar(value), decimals));
+}
+
+int RunRenderDialog(TMainWindow& mainWindow) {
+  // The toolkit owns the dialog; it destroys itself before its creation returns.
+  new TRenderDialog(&mainWindow, wxID_ANY, "Rendereinstellungen", wxDefaultPosition, wxSize(300, 147),
+                    wxDEFAULT_DIALOG_STYLE);
+  return 0;
+}
 
 } // namespace kelvra::studio
