@@ -1,0 +1,291 @@
+// TProject: the standard scene, random fractals, rendering, and saving and loading a project.
+#include "studio/project.h"
+
+#include "mathext/vector.h"
+#include "platform/files.h"
+#include "platform/pixmap.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "renderer/camera.h"
+#include "renderer/juliaset.h"
+#include "studio/projectstream.h"
+#include "studio/toolwindows.h"
+
+#include <wx/app.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+namespace kelvra::studio {
+
+namespace {
+
+using mathext::TVector;
+
+mathext::PVector Held(const TVector& vector) {
+  return std::make_shared<TVector>(vector);
+}
+
+// Tells the user about a failure: standard error, and the hook or a message box.
+void ReportFailure(const wxString& text) {
+  std::cerr << text.utf8_string() << std::endl;
+  const TProjectHooks& hooks = ProjectHooks();
+  if (hooks.ShowError) {
+    hooks.ShowError(text);
+  } else if (wxTheApp != nullptr) {
+    wxMessageBox(text, "Kelvra Fractal", wxOK | wxICON_ERROR);
+  }
+}
+
+// Why the last open failed, from errno.
+wxString OpenFailureReason() {
+  const int error = errno;
+  return error != 0 ? wxString::FromUTF8(std::strerror(error)) : wxString("the file cannot be opened");
+}
+
+// The list row that reads exactly from gets the text to; nothing when there is no such row.
+void ChangeRowText(const wxString& from, const wxString& to) {
+  const TProjectHooks& hooks = ProjectHooks();
+  wxListCtrl* const list = hooks.ProjectList ? hooks.ProjectList() : nullptr;
+  if (list == nullptr) {
+    return;
+  }
+  const long row = list->FindItem(-1, from, false);
+  if (row != -1) {
+    list->SetItemText(row, to);
+  }
+}
+
+TProgressWindow* CurrentProgressWindow() {
+  const TProjectHooks& hooks = ProjectHooks();
+  return hooks.ProgressWindow ? hooks.ProgressWindow() : nullptr;
+}
+
+// A bitmap at the display's depth from the pixels' red, green, blue and alpha.
+wxBitmap BitmapFrom(const platform::TPixmap& pixels) {
+  wxImage image(pixels.Width(), pixels.Height(), false);
+  if (!image.IsOk()) {
+    return wxBitmap();
+  }
+  image.InitAlpha();
+  unsigned char* const rgb = image.GetData();
+  unsigned char* const alpha = image.GetAlpha();
+  const std::uint8_t* const source = pixels.Data();
+  const std::size_t count = static_cast<std::size_t>(pixels.Width()) * pixels.Height();
+  for (std::size_t i = 0; i < count; ++i) {
+    rgb[3 * i] = source[4 * i];
+    rgb[3 * i + 1] = source[4 * i + 1];
+    rgb[3 * i + 2] = source[4 * i + 2];
+    alpha[i] = source[4 * i + 3];
+  }
+  return wxBitmap(image);
+}
+
+// Writes the PNG beside its place and moves it there once complete; a failure is not reported.
+void WriteRendering(const platform::TPixmap& image, const std::string& path) {
+  const std::string temporary = platform::TemporaryPathFor(path);
+  if (image.WritePNG(temporary)) {
+    platform::ReplaceFile(temporary, path);
+  } else {
+    std::remove(temporary.c_str());
+  }
+}
+
+} // namespace
+
+TProjectHooks& ProjectHooks() {
+  static TProjectHooks hooks;
+  return hooks;
+}
+
+TProject::~TProject() = default;
+
+std::unique_ptr<TProject> TProject::Create(const wxString& name) {
+  std::unique_ptr<TProject> project(new TProject);
+  project->Name = name;
+  project->Fractal = renderer::TJuliaSet::Create();
+  project->Camera = renderer::TCamera::Create(60.0f);
+  project->Camera->SetJuliaSet(project->Fractal);
+  return project;
+}
+
+int TProject::SetName(const wxString& name) {
+  Name = name;
+  return 0;
+}
+
+int TProject::SetPath(const wxString& path) {
+  Path = path;
+  return 0;
+}
+
+int TProject::SetStandardValues() {
+  OutputWidth = 320;
+  OutputHeight = 240;
+  Camera->SetLightPosition(Held(mathext::Vec3(5, 3, -5)));
+  Camera->Locate(Held(mathext::Vec3(0, 0, -8)), 0);
+  Camera->SetBackgroundColor(Held(mathext::Vec3(0, 0, 0)));
+  Camera->SetShadowFlag(0);
+  Camera->SetAntiAliasing(0);
+  Fractal->Turn(mathext::Vec3(30, 40, 0));
+  Fractal->SetMaterial(Held(mathext::Vec3(154, 204, 255)), 10.0f, 0.45f);
+  Fractal->SetApproximation(8, 0.003f);
+  Fractal->SetC(Held(mathext::Vec4(0, 0, 0, 0)));
+  return 0;
+}
+
+wxString TProject::GetName() const {
+  return Name;
+}
+
+std::shared_ptr<platform::TPixmap> TProject::GetImage() const {
+  return Image;
+}
+
+wxBitmap TProject::GetBitmap() const {
+  return Bitmap;
+}
+
+int TProject::MarkChanged() {
+  Changed = 1;
+  ChangeRowText(Name, Name + "*");
+  return 0;
+}
+
+int TProject::MarkUnchanged() {
+  if (Changed == 0) {
+    return 0;
+  }
+  Changed = 0;
+  ChangeRowText(Name + "*", Name);
+  return 0;
+}
+
+int TProject::Render(int interval) {
+  const int width = OutputWidth;
+  const int height = OutputHeight;
+  const wxString failure = "Could not render '" + Name + "': ";
+  if (width < 1 || height < 1) {
+    ReportFailure(failure + wxString::Format("the image size %d x %d is too small", width, height));
+    return -1;
+  }
+  std::shared_ptr<platform::TPixmap> image;
+  try {
+    image = std::make_shared<platform::TPixmap>(width, height);
+  } catch (const std::bad_alloc&) {
+    ReportFailure(failure + wxString::Format("the image size %d x %d is too large", width, height));
+    return -1;
+  }
+  // The render keeps its own pixels and camera alive, whatever the events inside it replace.
+  Image = image;
+  const std::shared_ptr<renderer::TCamera> camera = Camera;
+  camera->Render(width, height, *image, &TProject::RenderFeedback, interval);
+  Bitmap = BitmapFrom(*Image);
+  return 0;
+}
+
+int TProject::RandomizeFractal() {
+  const auto channel = [] { return static_cast<float>(64 + static_cast<int>(192 * platform::NextRandom())); };
+  const float blue = channel();
+  const float green = channel();
+  const float red = channel();
+  Fractal->SetMaterial(Held(mathext::Vec3(red, green, blue)), -1, -1);
+  const float w = FractalRand();
+  const float z = FractalRand();
+  const float y = FractalRand();
+  const float x = FractalRand();
+  Fractal->SetC(Held(mathext::Vec4(x, y, z, w)));
+  return 0;
+}
+
+int TProject::SaveToFile() {
+  const wxString failure = "Could not write file '" + Name + "': ";
+  errno = 0;
+  const auto stream = TProjectStream::OpenProject(Path.utf8_string(), 0, 1);
+  if (!stream) {
+    ReportFailure(failure + OpenFailureReason());
+    return -1;
+  }
+  if (Image) {
+    WriteRendering(*Image, ("Renderings/" + Name + ".png").utf8_string());
+  }
+  try {
+    stream->WriteInt(OutputWidth);
+    stream->WriteInt(OutputHeight);
+    stream->WriteCamera(*Camera);
+    stream->WriteFractal(*Fractal);
+    stream->Close();
+  } catch (const platform::TStreamError& error) {
+    ReportFailure(failure + wxString::FromUTF8(error.what()));
+    return -1;
+  }
+  return 0;
+}
+
+int TProject::LoadFromFile() {
+  const wxString failure = "Could not read file '" + Name + "': ";
+  errno = 0;
+  const auto stream = TProjectStream::OpenProject(Path.utf8_string(), 1, 0);
+  if (!stream) {
+    ReportFailure(failure + OpenFailureReason());
+    return -1;
+  }
+  // The whole record is read before anything of the project changes.
+  int width = 0;
+  int height = 0;
+  std::shared_ptr<renderer::TCamera> camera;
+  std::shared_ptr<renderer::TJuliaSet> fractal;
+  try {
+    width = stream->ReadInt();
+    height = stream->ReadInt();
+    camera = stream->ReadCamera();
+    fractal = stream->ReadFractal();
+    stream->Close();
+  } catch (const platform::TStreamError& error) {
+    ReportFailure(failure + wxString::FromUTF8(error.what()));
+    return -1;
+  }
+
+  const std::string rendering = ("Renderings/" + Name + ".png").utf8_string();
+  if (platform::IsFile(rendering) || platform::IsFolder(rendering)) {
+    std::shared_ptr<platform::TPixmap> image = platform::TPixmap::ReadPNG(rendering);
+    if (image) {
+      Image = std::move(image);
+      Bitmap = BitmapFrom(*Image);
+    }
+  }
+  OutputWidth = width;
+  OutputHeight = height;
+  Camera = std::move(camera);
+  Fractal = std::move(fractal);
+  Camera->SetJuliaSet(Fractal);
+  return 0;
+}
+
+int TProject::RenderFeedback(int percent) {
+  if (TProgressWindow* const window = CurrentProgressWindow()) {
+    window->Gauge->SetValue(percent);
+  }
+  if (wxTheApp != nullptr) {
+    wxTheApp->Yield(false);
+  }
+  // Read after the yield: an abort clicked during it stops the render now. A render whose progress
+  // window is gone by then (a render started inside this one removed it) goes on.
+  const TProgressWindow* const window = CurrentProgressWindow();
+  return window != nullptr ? window->ContinueRender : 1;
+}
+
+float TProject::FractalRand() {
+  return static_cast<float>(std::floor(100.0 * (-1.0 + 2.0 * platform::NextRandom())) / 100.0);
+}
+
+} // namespace kelvra::studio
