@@ -1,0 +1,221 @@
+// One level of the game: map cells with visibility and colour, objects, stairs, the level tree.
+#include "dungeon/dungeon.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "dungeon/game.h"
+#include "dungeon/gameobject.h"
+#include "dungeon/luahandler.h"
+#include "dungeon/scenario.h"
+#include "dungeon/screen.h"
+
+namespace kelvra::dungeon {
+
+namespace {
+
+// Rows of a map text: every "\r" removed, split at every "\n".
+std::vector<std::string> SplitRows(std::string text) {
+  std::erase(text, '\r');
+  std::vector<std::string> rows(1);
+  for (const char c : text) {
+    if (c == '\n') {
+      rows.emplace_back();
+    } else {
+      rows.back() += c;
+    }
+  }
+  return rows;
+}
+
+} // namespace
+
+bool TDungeon::Contains(std::int32_t column, std::int32_t row) const {
+  return column >= 0 && row >= 0 && column < Width && row < Height;
+}
+
+std::size_t TDungeon::Index(std::int32_t column, std::int32_t row) const {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(GridWidth) +
+         static_cast<std::size_t>(column);
+}
+
+std::uint8_t& TDungeon::Cell(std::int32_t column, std::int32_t row, int layer) {
+  return MapData[Index(column, row) * CELL_LAYERS + static_cast<std::size_t>(layer)];
+}
+
+std::uint8_t TDungeon::Cell(std::int32_t column, std::int32_t row, int layer) const {
+  return MapData[Index(column, row) * CELL_LAYERS + static_cast<std::size_t>(layer)];
+}
+
+std::shared_ptr<TGameObject> TDungeon::ObjectAt(std::int32_t column, std::int32_t row) const {
+  const bool inGrid = column >= 0 && row >= 0 && column < GridWidth && row < GridHeight;
+  return inGrid ? MapObjects[Index(column, row)].lock() : nullptr;
+}
+
+int TDungeon::IsWall(std::int32_t column, std::int32_t row) const {
+  if (!Contains(column, row)) {
+    return 1;
+  }
+  const std::uint8_t c = Cell(column, row, 0);
+  return std::find(WallChars.begin(), WallChars.end(), c) != WallChars.end() ? 1 : 0;
+}
+
+int TDungeon::PlaceObject(const std::shared_ptr<TGameObject>& obj) {
+  if (obj->TileX >= 0 && obj->TileY >= 0 && obj->TileX < GridWidth && obj->TileY < GridHeight) {
+    MapObjects[Index(obj->TileX, obj->TileY)] = obj;
+  }
+  return 0;
+}
+
+int TDungeon::RemoveObject(const TGameObject& obj) {
+  if (obj.TileX >= 0 && obj.TileY >= 0 && obj.TileX < GridWidth && obj.TileY < GridHeight) {
+    MapObjects[Index(obj.TileX, obj.TileY)].reset();
+  }
+  return 0;
+}
+
+int TDungeon::MoveObject(const std::shared_ptr<TGameObject>& obj, std::int32_t column, std::int32_t row) {
+  if (const auto occupant = ObjectAt(column, row)) {
+    if (obj == Player) {
+      LuaHandler->CallObjectMethod(*occupant, "BumpInto");
+    }
+    return 1;
+  }
+  // Walls and cells off the map block.
+  if (IsWall(column, row) == 1) {
+    return 1;
+  }
+  RemoveObject(*obj);
+  obj->TileX = column;
+  obj->TileY = row;
+  PlaceObject(obj);
+  const std::uint8_t c = Cell(column, row, 0);
+  return c == StairUpChar || c == StairDownChar ? 0 : 1;
+}
+
+std::shared_ptr<TDungeon> TDungeon::MoveUp() {
+  if (Depth == 0) {
+    return TScenario::LoadLevels(3);
+  }
+  // A surface level has nothing above it: the hero stays.
+  if (!Parent) {
+    return nullptr;
+  }
+  RemoveObject(*Player);
+  return Parent;
+}
+
+std::shared_ptr<TDungeon> TDungeon::Descend(std::shared_ptr<TDungeon>& child, int levelList) {
+  if (Depth == 0) {
+    return TScenario::LoadLevels(levelList);
+  }
+  if (!child) {
+    const std::size_t entry = static_cast<std::size_t>(Depth - 1);
+    if (entry >= LevelList.size()) {
+      FatalError("The scenario describes no levels at depth " + std::to_string(Depth + 1) +
+                 " (its level list has " + std::to_string(LevelList.size()) + " entries).\n");
+    }
+    child = LevelList[entry]->CreateDungeon();
+  }
+  RemoveObject(*Player);
+  return child;
+}
+
+std::shared_ptr<TDungeon> TDungeon::MoveLeft() {
+  return Descend(LeftChild, 2);
+}
+
+std::shared_ptr<TDungeon> TDungeon::MoveRight() {
+  return Descend(RightChild, 1);
+}
+
+int TDungeon::Render() {
+  TScreen& screen = Screen();
+  for (std::int32_t row = 0; row < Height; ++row) {
+    for (std::int32_t column = 0; column < Width; ++column) {
+      const auto obj = ObjectAt(column, row);
+      if (obj && Cell(column, row, 1) == VISIBLE) {
+        obj->Render(column, row);
+      } else {
+        screen.SetColor(Cell(column, row, 2), Cell(column, row, 3), Cell(column, row, 4));
+        screen.DrawText(column * TILEWIDTH, row * TILESIZE,
+                        std::string(1, static_cast<char>(Cell(column, row, 0))));
+      }
+    }
+  }
+  return 0;
+}
+
+std::shared_ptr<TDungeon> TDungeon::Prepare(std::int32_t width, std::int32_t height) {
+  auto level = std::make_shared<TDungeon>();
+  level->GridWidth = std::max(width, 0);
+  level->GridHeight = std::max(height, 0);
+  level->MapObjects.resize(static_cast<std::size_t>(level->GridWidth) *
+                           static_cast<std::size_t>(level->GridHeight));
+  return level;
+}
+
+std::shared_ptr<TDungeon> TDungeon::Create(std::string text, std::shared_ptr<TDungeon> parent) {
+  const std::vector<std::string> rows = SplitRows(std::move(text));
+  auto level = std::make_shared<TDungeon>();
+  level->Parent = std::move(parent);
+  level->Width = static_cast<std::int32_t>(rows.front().size());
+  level->Height = static_cast<std::int32_t>(rows.size());
+  level->GridWidth = level->Width;
+  level->GridHeight = level->Height;
+  level->MapData.assign(rows.size() * rows.front().size() * CELL_LAYERS, 0);
+  level->MapObjects.resize(rows.size() * rows.front().size());
+
+  for (std::int32_t row = 0; row < level->Height; ++row) {
+    const std::string& line = rows[static_cast<std::size_t>(row)];
+    for (std::int32_t column = 0; column < level->Width; ++column) {
+      // Rows shorter than the first read as spaces where they end.
+      const std::size_t at = static_cast<std::size_t>(column);
+      const std::uint8_t c = at < line.size() ? static_cast<std::uint8_t>(line[at]) : ' ';
+      if (c == HeroChar) {
+        TPlayer::Create(column, row, level);
+        level->Cell(column, row, 0) = '.';
+      } else {
+        level->Cell(column, row, 0) = c;
+        if (c == StairUpChar) {
+          level->UpStairs = {column, row};
+        } else if (c == StairDownChar) {
+          auto& stairs = level->LeftStairs[0] != 0 ? level->RightStairs : level->LeftStairs;
+          stairs = {column, row};
+        }
+      }
+      level->Cell(column, row, 1) = UNKNOWN;
+    }
+  }
+  return level;
+}
+
+void TDungeon::TakeObjectGrid(const TDungeon& prepared) {
+  const std::int32_t width = std::min(GridWidth, prepared.GridWidth);
+  const std::int32_t height = std::min(GridHeight, prepared.GridHeight);
+  for (std::int32_t row = 0; row < height; ++row) {
+    for (std::int32_t column = 0; column < width; ++column) {
+      MapObjects[Index(column, row)] = prepared.MapObjects[prepared.Index(column, row)];
+    }
+  }
+}
+
+void TDungeon::ReleaseTree(std::shared_ptr<TDungeon> level) {
+  while (level && level->Parent) {
+    level = level->Parent;
+  }
+  const std::function<void(TDungeon&)> release = [&release](TDungeon& node) {
+    for (auto* child : {&node.LeftChild, &node.RightChild}) {
+      if (*child) {
+        (*child)->Parent.reset();
+        release(**child);
+        child->reset();
+      }
+    }
+  };
+  if (level) {
+    release(*level);
+  }
+}
+
+} // namespace kelvra::dungeon

@@ -1,0 +1,73 @@
+// One level of the game: map cells with visibility and colour, objects, stairs, the level tree.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvra::dungeon {
+
+class TGameObject;
+
+constexpr std::uint8_t UNKNOWN = 1;
+constexpr std::uint8_t OCCLUDED = 2;
+constexpr std::uint8_t VISIBLE = 3;
+constexpr int TILESIZE = 15;
+constexpr int TILEWIDTH = 9;
+
+// Number of bytes a map cell holds: character, visibility, red, green, blue.
+constexpr int CELL_LAYERS = 5;
+
+class TDungeon {
+public:
+  using TObjectGrid = std::vector<std::weak_ptr<TGameObject>>;
+
+  int IsWall(std::int32_t column, std::int32_t row) const;
+  std::shared_ptr<TDungeon> MoveUp();
+  std::shared_ptr<TDungeon> MoveLeft();
+  std::shared_ptr<TDungeon> MoveRight();
+  int Render();
+  int PlaceObject(const std::shared_ptr<TGameObject>& obj);
+  // 0 when the object now stands on a stair character, else 1.
+  int MoveObject(const std::shared_ptr<TGameObject>& obj, std::int32_t column, std::int32_t row);
+  int RemoveObject(const TGameObject& obj);
+
+  // Only an empty object grid of that size, for a level being made.
+  static std::shared_ptr<TDungeon> Prepare(std::int32_t width, std::int32_t height);
+  // Parses a map text; the hero character makes the hero.
+  static std::shared_ptr<TDungeon> Create(std::string text, std::shared_ptr<TDungeon> parent);
+  // Cuts the links of the level tree holding this level, so the whole tree can be freed.
+  static void ReleaseTree(std::shared_ptr<TDungeon> level);
+
+  bool Contains(std::int32_t column, std::int32_t row) const;
+  // Byte of a cell's layer; the cell must lie on the map.
+  std::uint8_t& Cell(std::int32_t column, std::int32_t row, int layer);
+  std::uint8_t Cell(std::int32_t column, std::int32_t row, int layer) const;
+  // The object standing on a cell, or nullptr (also off the grid).
+  std::shared_ptr<TGameObject> ObjectAt(std::int32_t column, std::int32_t row) const;
+  // Takes over a prepared object grid of width x height cells, cell by cell where both overlap.
+  void TakeObjectGrid(const TDungeon& prepared);
+
+  std::shared_ptr<TDungeon> Parent;
+  std::shared_ptr<TDungeon> LeftChild;
+  std::shared_ptr<TDungeon> RightChild;
+  std::array<std::int32_t, 2> UpStairs{0, 0};
+  std::array<std::int32_t, 2> LeftStairs{0, 0};
+  std::array<std::int32_t, 2> RightStairs{0, 0};
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::vector<std::uint8_t> MapData;
+  TObjectGrid MapObjects;
+
+private:
+  // Cell index of a grid of this level's width.
+  std::size_t Index(std::int32_t column, std::int32_t row) const;
+  std::shared_ptr<TDungeon> Descend(std::shared_ptr<TDungeon>& child, int levelList);
+  // The width the object grid was made with (differs from Width only in prepared grids).
+  std::int32_t GridWidth = 0;
+  std::int32_t GridHeight = 0;
+};
+
+} // namespace kelvra::dungeon

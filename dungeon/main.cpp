@@ -1,0 +1,63 @@
+// Entry of kelvrahack: the window, the first game and the 60 Hz main loop.
+#include <cstdio>
+
+#include "dungeon/game.h"
+#include "dungeon/gameobject.h"
+#include "dungeon/glscreen.h"
+#include "platform/draw2d.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace kelvra::dungeon {
+
+namespace {
+
+// Reads the sixteen keys into KeyHits; their sum.
+int PollKeys() {
+  int sum = 0;
+  for (const int code : POLLED_KEYS) {
+    KeyHits[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(platform::KeyHits(code));
+    sum += KeyHits[static_cast<std::size_t>(code)];
+  }
+  return sum;
+}
+
+} // namespace
+
+int RunProgram() {
+  platform::ChangeToProgramFolder();
+  ObjectList.clear();
+  ObjectMap.clear();
+
+  platform::TGLWindow window;
+  if (!window.Open(800, 600, "kelvrahack", true)) {
+    FatalError("Could not open the game window.\n");
+  }
+  platform::TDraw2D draw(window);
+  TGLScreen screen(draw);
+  SetScreen(&screen);
+  KeyHits.fill(0);
+
+  StartGame();
+  platform::TTimer timer(60);
+  for (;;) {
+    if (platform::KeyHits(platform::KEY_ESCAPE) != 0 || platform::CloseRequested()) {
+      break;
+    }
+    if (PollKeys() != 0) {
+      const std::shared_ptr<TPlayer> hero = Player;
+      hero->UserInput();
+    }
+    timer.Wait();
+  }
+  SetScreen(nullptr);
+  return 0;
+}
+
+} // namespace kelvra::dungeon
+
+int main() {
+  return kelvra::dungeon::RunProgram();
+}

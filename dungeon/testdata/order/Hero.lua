@@ -1,0 +1,1 @@
+Loaded = (Loaded or '') .. '[Hero]'

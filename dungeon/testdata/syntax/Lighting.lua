@@ -1,0 +1,2 @@
+Loaded = true
+function broken(
