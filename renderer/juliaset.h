@@ -44,8 +44,8 @@ public:
   // hit, also when it is not a number) or the start leaves the sphere; moves start in place to where
   // the march ended and returns the last estimate.
   float IntersectRay(mathext::TVector& start, const mathext::TVector& direction) const;
-  // The nearer point where the line start + t * direction meets the sphere (t may be negative), with
-  // the start's W; nothing when the line misses it.
+  // Where the line start + t * direction first meets the sphere (the smaller t, which may be negative),
+  // with the start's W; nothing when the line misses it.
   std::optional<mathext::TVector> BoundingSphereIntersection(const mathext::TVector& start,
                                                              const mathext::TVector& direction) const;
   // Unit gradient of the iterated magnitude at the point (towards the outside), W 1.
