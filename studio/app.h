@@ -14,8 +14,6 @@ public:
   TMainWindow* MainWin = nullptr;
 
   bool OnInit() override;
-  // Steps 2 to 4 of OnInit: builds, shows and fills the main window (the GUI tests call it alone).
-  int OpenMainWindow();
 };
 
 // The one application object; the toolkit owns it, this only refers to it.

@@ -26,6 +26,7 @@ public:
   // Creates the frame and runs OnInit once.
   TMainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
               long style);
+  ~TMainWindow() override;
 
   int OnInit();
   int InitMenuBar();
@@ -56,5 +57,14 @@ public:
   static int DispatchHelp(TMainWindow& window, wxCommandEvent& event);
   static int DispatchAbout(TMainWindow& window, wxCommandEvent& event);
 };
+
+// Builds the main window as the program starts it: maximised 800 x 600 "Kelvra Fractal", shown,
+// with the project folder loaded. The toolkit owns the window.
+TMainWindow* OpenMainWindow();
+
+// The project name a file path gives: the last path component cut before its last ".".
+wxString ProjectNameOf(const wxString& path);
+// Whether a folder entry's name is a project file: the text after its last "." is "fractal" in any case.
+bool IsProjectFileName(const wxString& name);
 
 } // namespace kelvra::studio

@@ -1,0 +1,37 @@
+// The studio's application object and its program entry.
+#include "studio/app.h"
+
+#include "mathext/mathext.h"
+#include "platform/files.h"
+#include "renderer/renderer.h"
+#include "studio/mainwindow.h"
+#include "studio/menubar.h"
+
+#include <wx/image.h>
+
+namespace kelvra::studio {
+
+TApp* App = nullptr;
+
+bool TApp::OnInit() {
+  wxImage::AddHandler(new wxPNGHandler);
+  wxImage::AddHandler(new wxJPEGHandler);
+  wxImage::AddHandler(new wxICOHandler);
+  MainWin = OpenMainWindow();
+  return true;
+}
+
+int AppMain(int argc, char** argv) {
+  // All relative paths (projects, renderings, media, the guide) are the program folder's.
+  platform::ChangeToProgramFolder();
+  mathext::InitMathExt();
+  renderer::InitRenderer();
+  BuildCaptions();
+  // The toolkit takes ownership of the application object and deletes it when the loop ends.
+  App = new TApp;
+  wxApp::SetInstance(App);
+  wxEntry(argc, argv);
+  return 0;
+}
+
+} // namespace kelvra::studio

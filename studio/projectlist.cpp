@@ -1,0 +1,128 @@
+// The project list: one row per project, newest on top, with in-place renaming.
+#include "studio/projectlist.h"
+
+#include "studio/mainwindow.h"
+#include "studio/project.h"
+
+#include <algorithm>
+#include <wx/imaglist.h>
+
+namespace kelvra::studio {
+
+namespace {
+
+constexpr int DESELECTION_DELAY_MS = 50;
+constexpr long MARK_STATES = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+
+// Whether a row other than the edited one shows the label.
+bool LabelTaken(wxListCtrl& list, long row, const wxString& label) {
+  const long first = list.FindItem(-1, label, false);
+  const long next = list.FindItem(row + 1, label, false);
+  return ((first != -1) != (first == row)) || next != -1;
+}
+
+} // namespace
+
+bool IsUsableLabel(const wxString& label) {
+  if (label.empty() || label == "." || label == "..") {
+    return false;
+  }
+  return std::none_of(label.begin(), label.end(), [](wxUniChar c) {
+    const wxUint32 code = c.GetValue();
+    return code == '/' || code == '\\' || code < 0x20 || code == 0x7F;
+  });
+}
+
+TProjectListControl::TProjectListControl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, long style)
+    : wxListCtrl(parent, id, pos, size, style) {
+  OnInit();
+}
+
+int TProjectListControl::OnInit() {
+  auto images = new wxImageList(16, 16, true, 1);
+  for (const char* path : {"Media/Image.png", "Media/Animation.png"}) {
+    images->Add(wxBitmap(path, wxBITMAP_TYPE_PNG));
+  }
+  AssignImageList(images, wxIMAGE_LIST_SMALL);
+
+  Width = GetClientSize().GetWidth();
+  InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, Width - 10);
+
+  Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& event) { DispatchLabelEdit(*this, event); });
+  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { DispatchSelection(*this, event); });
+  Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& event) { DispatchDeselection(*this, event); });
+  Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { DispatchTimer(*this, event); });
+  return 0;
+}
+
+int TProjectListControl::AddProject(std::unique_ptr<TProject> project) {
+  const long row = InsertItem(0, project->Name, 0);
+  SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(project.get()));
+  Projects.push_back(std::move(project));
+  return static_cast<int>(row);
+}
+
+TProject* TProjectListControl::ProjectAt(long row) const {
+  return reinterpret_cast<TProject*>(GetItemData(row));
+}
+
+int TProjectListControl::MarkProject(TProject* project) {
+  if (project == nullptr) {
+    return 0;
+  }
+  const long found = FindItem(-1, project->Name, false);
+  for (long row = 0; row < GetItemCount(); ++row) {
+    SetItemState(row, row == found ? MARK_STATES : 0, MARK_STATES);
+  }
+  // Rows below the marked one raise their deselections after its selection; the marked project
+  // stays current all the same.
+  if (found != -1) {
+    NewSelection = 1;
+  }
+  return 0;
+}
+
+TMainWindow& TProjectListControl::MainWindow() const {
+  return *static_cast<TMainWindow*>(GetParent()->GetParent());
+}
+
+int TProjectListControl::DispatchLabelEdit(TProjectListControl& list, wxListEvent& event) {
+  const long row = event.GetIndex();
+  TProject* const project = list.ProjectAt(row);
+  const wxString label = event.IsEditCancelled() ? project->GetName() : event.GetLabel();
+  if (LabelTaken(list, row, label) || !IsUsableLabel(label)) {
+    event.Veto();
+    // The editor is still closing here: reopen it once the toolkit is done with this event.
+    list.CallAfter([&list, row] { list.EditLabel(row); });
+    return 0;
+  }
+  project->SetName(label);
+  project->SetPath("Fractals/" + label + ".fractal");
+  return 0;
+}
+
+int TProjectListControl::DispatchSelection(TProjectListControl& list, wxListEvent& event) {
+  list.MainWindow().SetCurrentProject(list.ProjectAt(event.GetIndex()), 0);
+  list.NewSelection = 1;
+  return 0;
+}
+
+int TProjectListControl::DispatchDeselection(TProjectListControl& list, wxListEvent& /*event*/) {
+  list.NewSelection = 0;
+  // Timers that have fired are done with; the running ones stay.
+  std::erase_if(list.Timers, [](const std::unique_ptr<wxTimer>& timer) { return !timer->IsRunning(); });
+  list.Timers.push_back(std::make_unique<wxTimer>(&list, wxID_ANY));
+  list.Timers.back()->StartOnce(DESELECTION_DELAY_MS);
+  return 0;
+}
+
+int TProjectListControl::DispatchTimer(TProjectListControl& list, wxTimerEvent& event) {
+  event.GetTimer().Stop();
+  if (list.NewSelection == 0) {
+    list.MainWindow().SetCurrentProject(nullptr, 1);
+  }
+  return 0;
+}
+
+} // namespace kelvra::studio
