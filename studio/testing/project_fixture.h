@@ -1,0 +1,71 @@
+// Test fixture of the project tests: a fresh working folder, collected failure messages, file bytes.
+#pragma once
+
+#include "renderer/renderer.h"
+#include "studio/project.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvra::studio {
+
+class ProjectFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    renderer::InitRenderer();
+    OldFolder = std::filesystem::current_path();
+    Folder = std::filesystem::temp_directory_path() / ("kelvra_project_" + std::to_string(getpid()));
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+    std::filesystem::current_path(Folder);
+    ProjectHooks().ShowError = [this](const wxString& text) { Errors.push_back(text); };
+  }
+
+  void TearDown() override {
+    ProjectHooks() = TProjectHooks();
+    std::filesystem::current_path(OldFolder);
+    std::filesystem::remove_all(Folder);
+  }
+
+  // A project with the standard scene, saved to path unless path is empty.
+  static std::unique_ptr<TProject> StandardProject(const wxString& name, const wxString& path = "") {
+    auto project = TProject::Create(name);
+    project->SetStandardValues();
+    project->SetPath(path);
+    return project;
+  }
+
+  static std::vector<unsigned char> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // The little-endian float at offset.
+  static float FloatAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    const std::uint32_t bits = std::uint32_t{bytes.at(offset)} | std::uint32_t{bytes.at(offset + 1)} << 8 |
+                               std::uint32_t{bytes.at(offset + 2)} << 16 |
+                               std::uint32_t{bytes.at(offset + 3)} << 24;
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+
+  std::filesystem::path OldFolder;
+  std::filesystem::path Folder;
+  std::vector<wxString> Errors;
+};
+
+} // namespace kelvra::studio
