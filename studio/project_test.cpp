@@ -1,0 +1,272 @@
+// Tests of TProject without a display: standard scene, random fractals, saving and loading.
+#include "studio/project.h"
+
+#include "platform/pixmap.h"
+#include "platform/random.h"
+#include "renderer/camera.h"
+#include "renderer/juliaset.h"
+#include "studio/testing/project_fixture.h"
+
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace kelvra::studio {
+namespace {
+
+namespace fs = std::filesystem;
+using mathext::TVector;
+using ProjectTest = ProjectFolderTest;
+
+void ExpectVector(const mathext::PVector& v, float x, float y, float z, float w) {
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->X, x);
+  EXPECT_EQ(v->Y, y);
+  EXPECT_EQ(v->Z, z);
+  EXPECT_EQ(v->W, w);
+}
+
+TEST_F(ProjectTest, StandardValues) {
+  const auto project = StandardProject("p");
+  EXPECT_EQ(project->Name, "p");
+  EXPECT_EQ(project->OutputWidth, 320);
+  EXPECT_EQ(project->OutputHeight, 240);
+  EXPECT_EQ(project->Changed, 0);
+  EXPECT_FALSE(project->GetImage());
+  EXPECT_FALSE(project->GetBitmap().IsOk());
+  const renderer::TCamera& camera = *project->Camera;
+  EXPECT_EQ(camera.JuliaSet, project->Fractal);
+  EXPECT_EQ(camera.AOV, 60.0f);
+  ExpectVector(camera.BackgroundColor, 0, 0, 0, 1);
+  ExpectVector(camera.Position, 0, 0, -8, 1);
+  ExpectVector(camera.LightPosition, 5, 3, -5, 1);
+  EXPECT_EQ(camera.RenderShadows, 0);
+  EXPECT_EQ(camera.AntiAliasing, 0);
+  const renderer::TJuliaSet& fractal = *project->Fractal;
+  ExpectVector(fractal.DiffuseColor, 154, 204, 255, 1);
+  ExpectVector(fractal.C, 0, 0, 0, 0);
+  EXPECT_EQ(fractal.ShadingExponent, 10.0f);
+  EXPECT_EQ(fractal.SpecularHighlight, 0.45f);
+  EXPECT_EQ(fractal.Iterations, 8);
+  EXPECT_EQ(fractal.Epsilon, 0.003f);
+  EXPECT_EQ(fractal.FractalType, 1);
+  const TVector turn = fractal.GetRotation();
+  EXPECT_NEAR(turn.X, 30, 1e-3);
+  EXPECT_NEAR(turn.Y, 40, 1e-3);
+  EXPECT_NEAR(turn.Z, 0, 1e-3);
+}
+
+TEST_F(ProjectTest, RandomFractalDrawsBlueGreenRedWZYX) {
+  platform::ResetRandom();
+  double r[7];
+  for (double& value : r) {
+    value = platform::NextRandom();
+  }
+  const auto component = [](double value) {
+    return static_cast<float>(std::floor(100.0 * (-1.0 + 2.0 * value)) / 100.0);
+  };
+  const auto channel = [](double value) { return static_cast<float>(64 + static_cast<int>(192 * value)); };
+
+  platform::ResetRandom();
+  const auto project = StandardProject("p");
+  project->RandomizeFractal();
+  ExpectVector(project->Fractal->DiffuseColor, channel(r[2]), channel(r[1]), channel(r[0]), 1);
+  ExpectVector(project->Fractal->C, component(r[6]), component(r[5]), component(r[4]), component(r[3]));
+  EXPECT_EQ(project->Fractal->ShadingExponent, 10.0f);
+  EXPECT_EQ(project->Fractal->SpecularHighlight, 0.45f);
+
+  // The never-seeded generator: a second run from the start gives the same fractal.
+  platform::ResetRandom();
+  const auto again = StandardProject("q");
+  again->RandomizeFractal();
+  EXPECT_EQ(std::memcmp(again->Fractal->C.get(), project->Fractal->C.get(), sizeof(TVector)), 0);
+  EXPECT_EQ(
+      std::memcmp(again->Fractal->DiffuseColor.get(), project->Fractal->DiffuseColor.get(), sizeof(TVector)),
+      0);
+}
+
+TEST_F(ProjectTest, RandomValuesStayInTheirRanges) {
+  const auto project = StandardProject("p");
+  bool sawMinusOne = false;
+  for (int i = 0; i < 2000; ++i) {
+    project->RandomizeFractal();
+    const TVector& colour = *project->Fractal->DiffuseColor;
+    for (const float channel : {colour.X, colour.Y, colour.Z}) {
+      EXPECT_EQ(channel, std::floor(channel));
+      EXPECT_GE(channel, 64);
+      EXPECT_LE(channel, 255);
+    }
+    const TVector& c = *project->Fractal->C;
+    for (const float component : {c.X, c.Y, c.Z, c.W}) {
+      const double k = std::round(component * 100.0);
+      EXPECT_EQ(component, static_cast<float>(k / 100.0));
+      EXPECT_GE(k, -100);
+      EXPECT_LE(k, 99);
+      sawMinusOne = sawMinusOne || k == -100;
+    }
+  }
+  EXPECT_TRUE(sawMinusOne);
+}
+
+TEST_F(ProjectTest, SavedProjectLoadsBackWithAQuadraticFractal) {
+  fs::create_directories("Fractals");
+  auto saved = StandardProject("name", "Fractals/other.fractal");
+  saved->RandomizeFractal();
+  saved->OutputWidth = 17;
+  saved->Camera->SetShadowFlag(1);
+  saved->Fractal->FractalType = 2;
+  ASSERT_EQ(saved->SaveToFile(), 0);
+  EXPECT_TRUE(fs::is_regular_file("Fractals/other.fractal"));
+  EXPECT_FALSE(fs::exists("Fractals/other.fractal.tmp"));
+
+  auto loaded = StandardProject("other", "Fractals/other.fractal");
+  loaded->Changed = 1;
+  const auto oldCamera = loaded->Camera;
+  ASSERT_EQ(loaded->LoadFromFile(), 0);
+  EXPECT_NE(loaded->Camera, oldCamera);
+  EXPECT_EQ(loaded->Camera->JuliaSet, loaded->Fractal);
+  EXPECT_EQ(loaded->OutputWidth, 17);
+  EXPECT_EQ(loaded->OutputHeight, 240);
+  EXPECT_EQ(loaded->Camera->RenderShadows, 1);
+  EXPECT_EQ(loaded->Fractal->FractalType, 1);
+  EXPECT_EQ(std::memcmp(loaded->Fractal->C.get(), saved->Fractal->C.get(), sizeof(TVector)), 0);
+  EXPECT_EQ(loaded->Name, "other");
+  EXPECT_EQ(loaded->Path, "Fractals/other.fractal");
+  EXPECT_EQ(loaded->Changed, 1);
+  EXPECT_FALSE(loaded->GetImage());
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ProjectTest, BytesPastTheRecordAreIgnored) {
+  ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
+  auto bytes = Bytes("a.fractal");
+  bytes.resize(500, 0xEE);
+  WriteBytes("long.fractal", bytes);
+  auto project = StandardProject("long", "long.fractal");
+  ASSERT_EQ(project->LoadFromFile(), 0);
+  project->SetPath("again.fractal");
+  ASSERT_EQ(project->SaveToFile(), 0);
+  EXPECT_EQ(Bytes("again.fractal"), Bytes("a.fractal"));
+}
+
+TEST_F(ProjectTest, UnreadableFileIsReportedAndLeavesTheProjectAlone) {
+  ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
+  auto bytes = Bytes("a.fractal");
+  bytes.pop_back();
+  WriteBytes("short.fractal", bytes);
+  WriteBytes("empty.fractal", {});
+  fs::create_directories("folder.fractal");
+  struct Case {
+    const char* Path;
+    const char* Reason;
+  };
+  const Case cases[] = {{"short.fractal", "Error reading from stream"},
+                        {"empty.fractal", "Error reading from stream"},
+                        {"missing.fractal", "No such file or directory"},
+                        {"folder.fractal", "Is a directory"}};
+  for (const Case& c : cases) {
+    Errors.clear();
+    auto project = StandardProject("n", c.Path);
+    project->OutputWidth = 99;
+    const auto camera = project->Camera;
+    EXPECT_EQ(project->LoadFromFile(), -1) << c.Path;
+    ASSERT_EQ(Errors.size(), 1u) << c.Path;
+    EXPECT_EQ(Errors[0], wxString("Could not read file 'n': ") + c.Reason);
+    EXPECT_EQ(project->OutputWidth, 99);
+    EXPECT_EQ(project->Camera, camera);
+    EXPECT_EQ(project->Camera->JuliaSet, project->Fractal);
+  }
+}
+
+TEST_F(ProjectTest, UnwritablePathIsReportedAndWritesNothing) {
+  fs::create_directories("Renderings");
+  fs::create_directories("folder.fractal");
+  for (const char* path : {"missing/a.fractal", "folder.fractal"}) {
+    Errors.clear();
+    auto project = StandardProject("n", path);
+    project->Image = std::make_shared<platform::TPixmap>(2, 2);
+    project->Changed = 1;
+    EXPECT_EQ(project->SaveToFile(), -1);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].StartsWith("Could not write file 'n': ")) << Errors[0];
+    EXPECT_EQ(project->Changed, 1);
+    EXPECT_FALSE(fs::exists("Renderings/n.png"));
+  }
+  EXPECT_EQ(Errors[0], "Could not write file 'n': Is a directory");
+}
+
+// A file size limit makes the disk refuse the record, as a full disk would.
+TEST_F(ProjectTest, FailedSaveLeavesTheOldFileIntact) {
+  ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
+  const auto old = Bytes("a.fractal");
+  auto project = StandardProject("a", "a.fractal");
+  project->OutputWidth = 1000;
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  rlimit limited = unlimited;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int result = project->SaveToFile();
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
+  EXPECT_EQ(Bytes("a.fractal"), old);
+  EXPECT_FALSE(fs::exists("a.fractal.tmp"));
+}
+
+TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
+  auto project = StandardProject("name", "record.fractal");
+  project->Image = std::make_shared<platform::TPixmap>(3, 2);
+  project->Image->SetPixel(2, 1, 0x80102030);
+
+  // Without "Renderings/": the record alone, and no message.
+  ASSERT_EQ(project->SaveToFile(), 0);
+  EXPECT_EQ(Bytes("record.fractal").size(), 414u);
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+
+  fs::create_directories("Renderings");
+  ASSERT_EQ(project->SaveToFile(), 0);
+  const auto png = platform::TPixmap::ReadPNG("Renderings/name.png");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->Width(), 3);
+  EXPECT_EQ(png->GetPixel(2, 1), 0x80102030u);
+  EXPECT_FALSE(fs::exists("Renderings/record.png"));
+  EXPECT_FALSE(fs::exists("Renderings/name.png.tmp"));
+
+  // No image: the older PNG stays.
+  const auto oldPng = Bytes("Renderings/name.png");
+  project->Image.reset();
+  ASSERT_EQ(project->SaveToFile(), 0);
+  EXPECT_EQ(Bytes("Renderings/name.png"), oldPng);
+}
+
+TEST_F(ProjectTest, MarksWithoutAListChangeOnlyTheFlag) {
+  auto project = StandardProject("p");
+  project->MarkChanged();
+  project->MarkChanged();
+  EXPECT_EQ(project->Changed, 1);
+  project->MarkUnchanged();
+  EXPECT_EQ(project->Changed, 0);
+}
+
+TEST_F(ProjectTest, RenderOfNoPixelsIsRefused) {
+  for (const auto& [width, height] : {std::pair{0, 240}, std::pair{320, -1}}) {
+    Errors.clear();
+    auto project = StandardProject("p");
+    project->OutputWidth = width;
+    project->OutputHeight = height;
+    EXPECT_EQ(project->Render(50), -1);
+    EXPECT_FALSE(project->GetImage());
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].StartsWith("Could not render 'p': ")) << Errors[0];
+  }
+}
+
+TEST_F(ProjectTest, FeedbackWithoutProgressWindowGoesOn) {
+  EXPECT_EQ(TProject::RenderFeedback(30), 1);
+}
+
+} // namespace
+} // namespace kelvra::studio
