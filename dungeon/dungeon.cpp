@@ -112,8 +112,8 @@ std::shared_ptr<TDungeon> TDungeon::Descend(std::shared_ptr<TDungeon>& child, in
   if (!child) {
     const std::size_t entry = static_cast<std::size_t>(Depth - 1);
     if (entry >= LevelList.size()) {
-      FatalError("The scenario describes no levels at depth " + std::to_string(Depth + 1) +
-                 " (its level list has " + std::to_string(LevelList.size()) + " entries).\n");
+      FatalError("The scenario has no level description for depth " + std::to_string(Depth + 1) +
+                 ".\n");
     }
     child = LevelList[entry]->CreateDungeon();
   }
