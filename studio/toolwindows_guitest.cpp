@@ -1,6 +1,8 @@
 // Tests of the loading window and the progress window, as the main window creates them.
 #include "studio/toolwindows.h"
 
+#include "studio/testing/dialogdriver.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -8,24 +10,10 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
-#include <chrono>
-#include <functional>
-
 namespace kelvra::studio {
 namespace {
 
-// Runs the event loop until done() holds or a generous time has passed.
-bool YieldUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    wxTheApp->Yield(false);
-    wxMilliSleep(10);
-  }
-  return true;
-}
+using testing::YieldUntil;
 
 const wxString CAPTION = wxString::FromUTF8(TLoadFolderWindow::LABEL_CAPTION);
 
