@@ -1,0 +1,296 @@
+// The main window as the program starts it: loading the project folder, the commands, quitting.
+#include "studio/testing/mainwindow_fixture.h"
+
+#include "platform/pixmap.h"
+#include "renderer/camera.h"
+#include "studio/toolwindows.h"
+
+#include <wx/generic/aboutdlgg.h>
+#include <wx/testing.h>
+
+namespace kelvra::studio::testing {
+namespace {
+
+using std::filesystem::exists;
+
+// Whether a top-level window of the type is open.
+template <typename T> bool TopLevelOpen() {
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (dynamic_cast<T*>(window) != nullptr && !wxTheApp->IsScheduledForDestruction(window)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(ProjectFileNames, NameAndExtensionRules) {
+  EXPECT_EQ(ProjectNameOf("Fractals/a.b.fractal"), "a.b");
+  EXPECT_EQ(ProjectNameOf("C:\\x\\Kugel.fractal"), "Kugel");
+  EXPECT_EQ(ProjectNameOf("/home/u/D"), "D");
+  EXPECT_TRUE(IsProjectFileName("A.FRACTAL"));
+  EXPECT_TRUE(IsProjectFileName("x.y.Fractal"));
+  EXPECT_FALSE(IsProjectFileName("C.fractal.bak"));
+  EXPECT_FALSE(IsProjectFileName("fractal"));
+}
+
+TEST_F(MainWindowTest, StartUpListsTheFolderNewestOnTopAndMakesTheTopRowCurrent) {
+  for (const char* file : {"a.fractal", "b.fractal", "c.fractal"}) {
+    WriteProjectFile(file);
+  }
+  TMainWindow& window = Start();
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"c", "b", "a"}));
+  ASSERT_NE(window.CurrentProject, nullptr);
+  EXPECT_EQ(window.CurrentProject->Name, "c");
+  EXPECT_EQ(window.CurrentProject->Path, "Fractals/c.fractal");
+  EXPECT_TRUE(RowSelected(0));
+  EXPECT_FALSE(RowSelected(1));
+  EXPECT_TRUE(window.MenuBar->IsEnabledTop(TCustomMenuBar::EDIT));
+  EXPECT_TRUE(window.MenuBar->IsEnabled(wxID_SAVE));
+  EXPECT_FALSE(TopLevelOpen<TLoadFolderWindow>());
+  EXPECT_TRUE(window.IsMaximized());
+  EXPECT_EQ(window.GetTitle(), "Kelvra Fractal");
+}
+
+TEST_F(MainWindowTest, OnlyFilesWithTheProjectExtensionLoad) {
+  WriteProjectFile("A.FRACTAL");
+  WriteProjectFile("C.fractal.bak");
+  WriteProjectFile("D");
+  std::filesystem::create_directories("Fractals/B.fractal");
+  Start();
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"A"}));
+}
+
+TEST_F(MainWindowTest, EmptyOrMissingFolderLeavesNoCurrentProject) {
+  for (const bool makeFolder : {false, true}) {
+    SCOPED_TRACE(makeFolder ? "empty folder" : "missing folder");
+    if (makeFolder) {
+      std::filesystem::create_directories("Fractals");
+    }
+    TMainWindow& window = Start();
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_EQ(window.CurrentProject, nullptr);
+    EXPECT_FALSE(window.MenuBar->IsEnabledTop(TCustomMenuBar::EDIT));
+    EXPECT_FALSE(window.MenuBar->IsEnabled(wxID_SAVE));
+    EXPECT_FALSE(window.MenuBar->IsEnabled(wxID_SAVEAS));
+    EXPECT_TRUE(window.MenuBar->IsEnabled(wxID_NEW));
+    EXPECT_FALSE(window.ScrolledWindow->Image.IsOk());
+    EXPECT_EQ(window.ScrolledWindow->GetBackgroundColour(), wxColour(237, 237, 237));
+    EXPECT_FALSE(window.ScrolledWindow->HasScrollbar(wxHORIZONTAL));
+    EXPECT_FALSE(window.ScrolledWindow->HasScrollbar(wxVERTICAL));
+    // Render and Save without a project do nothing.
+    Command(TCustomMenuBar::ID_RENDER);
+    Command(wxID_SAVE);
+    EXPECT_EQ(window.ProgressWindow, nullptr);
+    EXPECT_TRUE(Errors.empty());
+    Window->Destroy();
+    Window = nullptr;
+    Pump();
+  }
+}
+
+TEST_F(MainWindowTest, DamagedProjectFileIsSkippedWithItsMessage) {
+  WriteProjectFile("a.fractal");
+  WriteProjectFile("c.fractal");
+  std::filesystem::resize_file("Fractals/c.fractal", 100);
+  TMainWindow& window = Start();
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"a"}));
+  ASSERT_EQ(Errors.size(), 1U);
+  EXPECT_TRUE(Errors[0].StartsWith("Could not read file 'c'")) << Errors[0];
+  ASSERT_NE(window.CurrentProject, nullptr);
+  EXPECT_EQ(window.CurrentProject->Name, "a");
+}
+
+TEST_F(MainWindowTest, RenderShowsTheImageCentredOnTheBackground) {
+  WriteProjectFile("kugel.fractal");
+  TMainWindow& window = Start();
+  TProject& project = *window.CurrentProject;
+  project.OutputWidth = 64;
+  project.OutputHeight = 48;
+  *project.Camera->BackgroundColor = mathext::TVector{200, 30, 40, 1};
+  Command(TCustomMenuBar::ID_RENDER);
+  EXPECT_EQ(window.ProgressWindow, nullptr);
+  ASSERT_TRUE(project.GetImage());
+  EXPECT_EQ(project.GetImage()->Width(), 64);
+  EXPECT_TRUE(window.ScrolledWindow->Image.IsSameAs(project.GetBitmap()));
+  Pump();
+  EXPECT_FALSE(TopLevelOpen<TProgressWindow>());
+
+  // The centre shows the rendered pixel, the corner the background colour.
+  TScrolledImageWindow& view = *window.ScrolledWindow;
+  view.Refresh();
+  view.Update();
+  Pump();
+  const wxImage shot = Capture(view);
+  const wxPoint origin = ImageOrigin(view.GetClientSize(), wxSize(64, 48));
+  const std::uint32_t centre = project.GetImage()->GetPixel(32, 24);
+  ASSERT_NE(centre & 0xFFFFFF, 0xC81E28U) << "the sphere should cover the centre";
+  EXPECT_EQ(shot.GetRed(origin.x + 32, origin.y + 24), (centre >> 16) & 0xFF);
+  EXPECT_EQ(shot.GetGreen(origin.x + 32, origin.y + 24), (centre >> 8) & 0xFF);
+  EXPECT_EQ(shot.GetBlue(origin.x + 32, origin.y + 24), centre & 0xFF);
+  EXPECT_EQ(wxColour(shot.GetRed(2, 2), shot.GetGreen(2, 2), shot.GetBlue(2, 2)), wxColour(200, 30, 40));
+}
+
+TEST_F(MainWindowTest, NewThenSaveWritesProjectAndRenderingUnderTheLabel) {
+  TMainWindow& window = Start();
+  Command(wxID_NEW);
+  ASSERT_NE(window.CurrentProject, nullptr);
+  TProject& project = *window.CurrentProject;
+  EXPECT_EQ(project.Name, "Untitled");
+  EXPECT_EQ(project.Changed, 1);
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"Untitled"}));
+  wxTextCtrl* editor = List().GetEditControl();
+  ASSERT_NE(editor, nullptr) << "New opens the label for editing";
+  editor->SetValue("Spirale");
+  List().EndEditLabel(false);
+  Pump();
+  EXPECT_EQ(project.Name, "Spirale");
+  EXPECT_EQ(project.Path, "Fractals/Spirale.fractal");
+  EXPECT_EQ(window.CurrentProject, &project) << "the marked project stays current";
+
+  project.OutputWidth = 16;
+  project.OutputHeight = 12;
+  Command(TCustomMenuBar::ID_RENDER);
+  std::filesystem::create_directories("Fractals");
+  Command(wxID_SAVE);
+  EXPECT_TRUE(exists("Fractals/Spirale.fractal"));
+  EXPECT_EQ(std::filesystem::file_size("Fractals/Spirale.fractal"), 414U);
+  EXPECT_TRUE(exists("Renderings/Spirale.png"));
+  EXPECT_EQ(project.Changed, 0);
+}
+
+TEST_F(MainWindowTest, FailedSaveKeepsTheProjectChanged) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  window.CurrentProject->MarkChanged();
+  window.CurrentProject->SetPath("Missing/a.fractal");
+  Command(wxID_SAVE);
+  EXPECT_EQ(window.CurrentProject->Changed, 1);
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"a*"}));
+  ASSERT_EQ(Errors.size(), 1U);
+  EXPECT_TRUE(Errors[0].StartsWith("Could not write file 'a'")) << Errors[0];
+}
+
+TEST_F(MainWindowTest, OpenAddsTheChosenFileOnTopAndSaveAsKeepsTheName) {
+  WriteProjectFile("a.fractal");
+  std::filesystem::create_directories("Elsewhere");
+  std::filesystem::copy_file("Fractals/a.fractal", "Elsewhere/b.fractal");
+  TMainWindow& window = Start();
+
+  Answers.push_back((Folder / "Elsewhere/b.fractal").string());
+  Command(wxID_OPEN);
+  ASSERT_EQ(Selections.size(), 1U);
+  EXPECT_EQ(Selections[0].first, wxString::FromUTF8("Öffnen"));
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"b", "a"}));
+  ASSERT_NE(window.CurrentProject, nullptr);
+  EXPECT_EQ(window.CurrentProject->Name, "b");
+  EXPECT_TRUE(RowSelected(0));
+  EXPECT_FALSE(RowSelected(1));
+
+  // A cancelled selector changes nothing.
+  Command(wxID_OPEN);
+  EXPECT_EQ(List().GetItemCount(), 2);
+
+  window.CurrentProject->OutputWidth = 8;
+  window.CurrentProject->OutputHeight = 8;
+  Command(TCustomMenuBar::ID_RENDER);
+  Answers.push_back("Fractals/Kopie.fractal");
+  Command(wxID_SAVEAS);
+  EXPECT_EQ(Selections.back(), std::make_pair(wxString("Speichern unter"), wxString("b")));
+  EXPECT_TRUE(exists("Fractals/Kopie.fractal"));
+  EXPECT_TRUE(exists("Renderings/b.png"));
+  EXPECT_FALSE(exists("Renderings/Kopie.png"));
+  EXPECT_EQ(window.CurrentProject->Name, "b");
+  EXPECT_EQ(window.CurrentProject->Path, "Fractals/Kopie.fractal");
+}
+
+TEST_F(MainWindowTest, QuitWithoutChangesEndsAtOnce) {
+  WriteProjectFile("a.fractal");
+  Start();
+  Command(wxID_CLOSE);
+  EXPECT_EQ(ExitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, CloseRequestAsksPerChangedProjectAndCancelKeepsRunning) {
+  WriteProjectFile("a.fractal");
+  WriteProjectFile("b.fractal");
+  TMainWindow& window = Start();
+  for (long row = 0; row < 2; ++row) {
+    List().ProjectAt(row)->MarkChanged();
+  }
+  const wxString question = wxString::FromUTF8("Möchten sie die Änderungen an b speichern?");
+  {
+    // Yes to the upper row, Cancel to the lower: the close is vetoed, b is saved, both stay changed.
+    wxTEST_DIALOG(EXPECT_FALSE(window.Close()), wxExpectModal<wxMessageDialog>(wxID_YES).Describe(question),
+                  wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+  }
+  EXPECT_TRUE(ExitCodes.empty());
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"b*", "a*"}));
+  EXPECT_TRUE(Errors.empty());
+  {
+    // No to both: the program ends.
+    wxTEST_DIALOG(window.Close(), wxExpectModal<wxMessageDialog>(wxID_NO),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
+  }
+  EXPECT_EQ(ExitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, YesOnQuitSavesTheChangedProject) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  window.CurrentProject->OutputWidth = 99;
+  window.CurrentProject->MarkChanged();
+  { wxTEST_DIALOG(Command(wxID_CLOSE), wxExpectModal<wxMessageDialog>(wxID_YES)); }
+  EXPECT_EQ(ExitCodes, std::vector<int>{0});
+  auto reread = TProject::Create("a");
+  reread->SetPath("Fractals/a.fractal");
+  ASSERT_EQ(reread->LoadFromFile(), 0);
+  EXPECT_EQ(reread->OutputWidth, 99);
+}
+
+TEST_F(MainWindowTest, FailedSaveOnQuitKeepsTheProgramRunning) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  window.CurrentProject->MarkChanged();
+  window.CurrentProject->SetPath("Missing/a.fractal");
+  { wxTEST_DIALOG(Command(wxID_CLOSE), wxExpectModal<wxMessageDialog>(wxID_YES)); }
+  EXPECT_TRUE(ExitCodes.empty());
+  EXPECT_EQ(Errors.size(), 1U);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheGuideByItsAbsolutePathAndAboutShowsTheVersion) {
+  Start();
+  Command(wxID_HELP);
+  EXPECT_EQ(Documents, std::vector<wxString>{wxString((Folder / "ReadMe.txt").string())});
+
+  Command(TCustomMenuBar::ID_ABOUT);
+  Pump();
+  wxGenericAboutDialog* about = nullptr;
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (auto* dialog = dynamic_cast<wxGenericAboutDialog*>(window)) {
+      about = dialog;
+    }
+  }
+  ASSERT_NE(about, nullptr);
+  std::vector<wxString> texts;
+  std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+      if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+        texts.push_back(text->GetLabel());
+      }
+      collect(child);
+    }
+  };
+  collect(about);
+  const auto shows = [&](const wxString& wanted) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const wxString& text) { return text.Contains(wanted); });
+  };
+  EXPECT_TRUE(shows("Kelvra Fractal"));
+  EXPECT_TRUE(shows("1.00 Beta"));
+  EXPECT_TRUE(shows("Free fractals for everyone!\n\nVisit https://kelvra.example.org for other cool stuff!"));
+  about->Destroy();
+  Pump();
+}
+
+} // namespace
+} // namespace kelvra::studio::testing
