@@ -13,10 +13,7 @@ namespace {
 
 using testing::ExpectMatrix;
 using testing::ExpectVector;
-
-PVector Shared(const TVector& v) {
-  return std::make_shared<TVector>(v);
-}
+using testing::Shared;
 
 TEST(Entity, NewEntityIsAtTheOriginWithoutTransformsYet) {
   TEntity e;

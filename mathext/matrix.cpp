@@ -30,6 +30,16 @@ TMatrix PlaneRotation(int i, int j, float angle) {
   return m;
 }
 
+// The identity with v's X, Y, Z in column 3, or in row 3.
+TMatrix TranslationIn(const TVector& v, bool inRow) {
+  TMatrix m = TMatrix::Identity();
+  const float t[3] = {v.X, v.Y, v.Z};
+  for (int i = 0; i < 3; ++i) {
+    (inRow ? m.A[3][i] : m.A[i][3]) = t[i];
+  }
+  return m;
+}
+
 } // namespace
 
 TMatrix& TMatrix::MatrixMultiply(const TMatrix& m) {
@@ -68,19 +78,11 @@ TMatrix TMatrix::Identity() {
 }
 
 TMatrix TMatrix::Translation(const TVector& v) {
-  TMatrix m = Identity();
-  m.A[0][3] = v.X;
-  m.A[1][3] = v.Y;
-  m.A[2][3] = v.Z;
-  return m;
+  return TranslationIn(v, false);
 }
 
 TMatrix TMatrix::TranslationOGL(const TVector& v) {
-  TMatrix m = Identity();
-  m.A[3][0] = v.X;
-  m.A[3][1] = v.Y;
-  m.A[3][2] = v.Z;
-  return m;
+  return TranslationIn(v, true);
 }
 
 TMatrix TMatrix::Scale(const TVector& v) {

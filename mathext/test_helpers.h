@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kelvra::mathext::testing {
+
+// A new vector held by reference.
+inline PVector Shared(const TVector& v) {
+  return std::make_shared<TVector>(v);
+}
 
 // Exact comparison without a tolerance (infinities included), else within it.
 inline void ExpectNear(float actual, float expected, float tolerance) {

@@ -20,14 +20,11 @@ using mathext::TVector;
 using mathext::Vec3;
 using mathext::Vec4;
 using mathext::testing::ExpectVector;
+using mathext::testing::Shared;
 using platform::TPixmap;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr std::uint32_t kBackground = 0x0A141E; // (10, 20, 30)
-
-mathext::PVector Shared(const TVector& v) {
-  return std::make_shared<TVector>(v);
-}
 
 int GoOn(int) {
   return 1;

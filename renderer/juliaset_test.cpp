@@ -15,12 +15,9 @@ using mathext::TVector;
 using mathext::Vec3;
 using mathext::Vec4;
 using mathext::testing::ExpectVector;
+using mathext::testing::Shared;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-mathext::PVector Shared(const TVector& v) {
-  return std::make_shared<TVector>(v);
-}
 
 // A fractal with the given iterations, epsilon 0.001 and C = c.
 std::shared_ptr<TJuliaSet> Fractal(int iterations, const TVector& c = Vec4(0, 0, 0, 0)) {
