@@ -25,6 +25,36 @@ bool FlushAndClose(std::FILE* file) {
   return std::fclose(file) == 0 && flushed;
 }
 
+// Opens the temporary file of a replacing write. The file to replace is the one that a link at path
+// leads to, so the link stays; the new file takes the old one's permissions.
+std::FILE* OpenReplacement(const std::string& path, std::string& target, std::string& temporary) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  target = path;
+  if (fs::is_symlink(path, error)) {
+    target = fs::weakly_canonical(path, error).string();
+    if (error) {
+      errno = ENOENT;
+      return nullptr;
+    }
+  }
+  const fs::file_status status = fs::status(target, error);
+  if (fs::is_directory(status)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  const bool exists = fs::exists(status);
+  if (exists && access(target.c_str(), W_OK) != 0) {
+    return nullptr;
+  }
+  temporary = TemporaryPathFor(target);
+  std::FILE* const file = std::fopen(temporary.c_str(), "wb");
+  if (file != nullptr && exists) {
+    fs::permissions(temporary, status.permissions(), error);
+  }
+  return file;
+}
+
 } // namespace
 
 std::string TemporaryPathFor(const std::string& path) {
@@ -41,27 +71,19 @@ bool ReplaceFile(const std::string& temporary, const std::string& path) {
 
 std::unique_ptr<TStream> TStream::Open(const std::string& path, bool readable, bool writeable) {
   std::FILE* file = nullptr;
+  std::string target;
   std::string temporary;
   if (readable) {
     file = OpenFile(path, writeable ? "r+b" : "rb");
   } else if (writeable) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-      errno = EISDIR;
-      return nullptr;
-    }
-    if (std::filesystem::exists(path, error) && access(path.c_str(), W_OK) != 0) {
-      return nullptr;
-    }
-    temporary = TemporaryPathFor(path);
-    file = OpenFile(temporary, "wb");
+    file = OpenReplacement(path, target, temporary);
   } else {
     errno = EINVAL;
   }
   if (file == nullptr) {
     return nullptr;
   }
-  return std::unique_ptr<TStream>(new TStream(file, temporary.empty() ? "" : path, temporary));
+  return std::unique_ptr<TStream>(new TStream(file, target, temporary));
 }
 
 TStream::TStream(std::FILE* file, std::string replacedPath, std::string temporaryPath)

@@ -131,6 +131,22 @@ TEST_F(StreamTest, ReplacingWriteKeepsOldFileUntilClosed) {
   EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{7, 0, 0, 0}));
 }
 
+TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
+  const std::string real = PathOf("real.bin");
+  const std::string link = PathOf("link.bin");
+  WriteBytes(real, {1});
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+  fs::create_symlink(real, link);
+  auto stream = TStream::Open(link, false, true);
+  ASSERT_TRUE(stream);
+  stream->WriteByte(5);
+  stream->Close();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Bytes(real), (std::vector<unsigned char>{5}));
+  EXPECT_EQ(fs::status(real).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+}
+
 // A file size limit makes the disk refuse the bytes, as a full disk would.
 TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
   const std::string path = PathOf("a.bin");
