@@ -112,8 +112,7 @@ std::shared_ptr<TDungeon> TDungeon::Descend(std::shared_ptr<TDungeon>& child, in
   if (!child) {
     const std::size_t entry = static_cast<std::size_t>(Depth - 1);
     if (entry >= LevelList.size()) {
-      FatalError("The scenario has no level description for depth " + std::to_string(Depth + 1) +
-                 ".\n");
+      FatalError("The scenario has no level description for depth " + std::to_string(Depth + 1) + ".\n");
     }
     child = LevelList[entry]->CreateDungeon();
   }

@@ -12,8 +12,8 @@ using testing::RunLua;
 class DungeonTest : public testing::TGameTest {
 protected:
   // An object on the level at the cell, with its table under the name.
-  std::shared_ptr<TGameObject> Place(const std::shared_ptr<TDungeon>& level,
-                                     const std::string& name, int x, int y) {
+  std::shared_ptr<TGameObject> Place(const std::shared_ptr<TDungeon>& level, const std::string& name, int x,
+                                     int y) {
     auto obj = TGameObject::Construct();
     obj->Name = name;
     obj->Char = "M";
@@ -21,8 +21,7 @@ protected:
     obj->TileY = y;
     obj->Dungeon = level;
     level->PlaceObject(obj);
-    RunLua(name + " = {Bumps = 0}; function " + name +
-           ".BumpInto(self) self.Bumps = self.Bumps + 1 end");
+    RunLua(name + " = {Bumps = 0}; function " + name + ".BumpInto(self) self.Bumps = self.Bumps + 1 end");
     return obj;
   }
 };
@@ -66,10 +65,10 @@ TEST_F(DungeonTest, RecordsStairsByTheirRules) {
     const char* Text;
     std::array<int, 2> Up, Left, Right;
   } cases[] = {
-      {"<.<..", {2, 0}, {0, 0}, {0, 0}},        // the last up stair wins
-      {".>.>.>", {0, 0}, {1, 0}, {5, 0}},       // three down stairs: first left, last right
-      {">..>.>", {0, 0}, {3, 0}, {5, 0}},       // first down stair in column 0
-      {"..>\n>..", {0, 0}, {2, 0}, {0, 1}},     // one per row, reading order
+      {"<.<..", {2, 0}, {0, 0}, {0, 0}},    // the last up stair wins
+      {".>.>.>", {0, 0}, {1, 0}, {5, 0}},   // three down stairs: first left, last right
+      {">..>.>", {0, 0}, {3, 0}, {5, 0}},   // first down stair in column 0
+      {"..>\n>..", {0, 0}, {2, 0}, {0, 1}}, // one per row, reading order
   };
   for (const auto& c : cases) {
     const auto level = TDungeon::Create(c.Text, nullptr);
@@ -160,8 +159,8 @@ TEST_F(DungeonTest, ObjectOnAForeignCellShowsRedThereAndGreenAtItsTile) {
   obj->TileX = 2;
   level->Cell(0, 0, 1) = VISIBLE;
   level->Render();
-  const auto red = std::find_if(Recorder.Texts.begin(), Recorder.Texts.end(),
-                                [](const auto& t) { return t.Red == 255; });
+  const auto red =
+      std::find_if(Recorder.Texts.begin(), Recorder.Texts.end(), [](const auto& t) { return t.Red == 255; });
   ASSERT_NE(red, Recorder.Texts.end());
   EXPECT_EQ(red->X, 0);
   EXPECT_EQ(red->Text, "M");
