@@ -1,6 +1,7 @@
 // TVector: four floats used as point, direction, colour or quaternion, and the Vec2/3/4 builders.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -54,10 +55,140 @@ struct TVector {
 // so a later in-place change is seen wherever it is held.
 using PVector = std::shared_ptr<TVector>;
 
-// (x, y, 0, 1).
-TVector Vec2(float x, float y);
-// (x, y, z, 1): W is 1, not 0.
-TVector Vec3(float x, float y, float z);
-TVector Vec4(float x, float y, float z, float w);
+// The builders: Vec2 gives (x, y, 0, 1), Vec3 (x, y, z, 1) (W is 1, not 0), Vec4 (x, y, z, w).
+// The arithmetic is defined here so that hot loops inline it.
+inline TVector& TVector::Add(const TVector& v) {
+  X += v.X;
+  Y += v.Y;
+  Z += v.Z;
+  return *this;
+}
+
+inline TVector& TVector::Substract(const TVector& v) {
+  X -= v.X;
+  Y -= v.Y;
+  Z -= v.Z;
+  return *this;
+}
+
+inline TVector& TVector::Multiply(float f) {
+  X *= f;
+  Y *= f;
+  Z *= f;
+  return *this;
+}
+
+inline TVector& TVector::Divide(float f) {
+  X /= f;
+  Y /= f;
+  Z /= f;
+  return *this;
+}
+
+inline float TVector::DotP(const TVector& v) const {
+  return X * v.X + Y * v.Y + Z * v.Z;
+}
+
+inline float TVector::Length() const {
+  return std::sqrt(DotP(*this));
+}
+
+inline TVector& TVector::Add4(const TVector& v) {
+  X += v.X;
+  Y += v.Y;
+  Z += v.Z;
+  W += v.W;
+  return *this;
+}
+
+inline TVector& TVector::Substract4(const TVector& v) {
+  X -= v.X;
+  Y -= v.Y;
+  Z -= v.Z;
+  W -= v.W;
+  return *this;
+}
+
+inline TVector& TVector::Multiply4(float f) {
+  X *= f;
+  Y *= f;
+  Z *= f;
+  W *= f;
+  return *this;
+}
+
+inline TVector& TVector::Divide4(float f) {
+  X /= f;
+  Y /= f;
+  Z /= f;
+  W /= f;
+  return *this;
+}
+
+inline float TVector::DotP4(const TVector& v) const {
+  return X * v.X + Y * v.Y + Z * v.Z + W * v.W;
+}
+
+inline float TVector::Length4() const {
+  return std::sqrt(DotP4(*this));
+}
+
+inline TVector& TVector::CrossProduct(const TVector& v) {
+  const TVector a = *this;
+  const TVector b = v;
+  X = a.Y * b.Z - a.Z * b.Y;
+  Y = a.Z * b.X - a.X * b.Z;
+  Z = a.X * b.Y - a.Y * b.X;
+  return *this;
+}
+
+inline TVector& TVector::Invert() {
+  X = 1.0f / X;
+  Y = 1.0f / Y;
+  Z = 1.0f / Z;
+  return *this;
+}
+
+inline TVector& TVector::Normalize() {
+  return Divide(Length());
+}
+
+inline TVector& TVector::Absolute() {
+  X = std::fabs(X);
+  Y = std::fabs(Y);
+  Z = std::fabs(Z);
+  return *this;
+}
+
+inline TVector& TVector::QuaternionMultiply(const TVector& q) {
+  const TVector a = *this;
+  const TVector b = q;
+  X = a.X * b.X - a.Y * b.Y - a.Z * b.Z - a.W * b.W;
+  Y = a.X * b.Y + b.X * a.Y + a.Z * b.W - a.W * b.Z;
+  Z = a.X * b.Z + b.X * a.Z + a.W * b.Y - a.Y * b.W;
+  W = a.X * b.W + b.X * a.W + a.Y * b.Z - a.Z * b.Y;
+  return *this;
+}
+
+inline TVector& TVector::QuaternionSquare() {
+  const TVector a = *this;
+  X = a.X * a.X - a.Y * a.Y - a.Z * a.Z - a.W * a.W;
+  Y = 2 * a.X * a.Y;
+  Z = 2 * a.X * a.Z;
+  W = 2 * a.X * a.W;
+  return *this;
+}
+
+inline TVector Vec2(float x, float y) {
+  return TVector::Vector(x, y, 0, 1);
+}
+
+inline TVector Vec3(float x, float y, float z) {
+  return TVector::Vector(x, y, z, 1);
+}
+
+inline TVector Vec4(float x, float y, float z, float w) {
+  return TVector::Vector(x, y, z, w);
+}
 
 } // namespace kelvra::mathext
