@@ -1,0 +1,38 @@
+-- Helpers every script uses: object copies, messages, fighting.
+
+-- A new table for a new object: the prototype's fields and methods, copied one level deep.
+function CopyObject(prototype)
+  local copy = {}
+  for key, value in pairs(prototype) do copy[key] = value end
+  return copy
+end
+
+function Sign(value)
+  if value > 0 then return 1 elseif value < 0 then return -1 end
+  return 0
+end
+
+-- The last message, shown on the status line for a few turns.
+Message = {Text = "Welcome. Find the stairs down.", Turns = 6}
+function Say(text)
+  Message.Text = text
+  Message.Turns = 4
+end
+
+-- The hero walked into a creature: it loses the hero's strength in hit points.
+function HitByHero(self)
+  self.HP = self.HP - Hero.Strength
+  if self.HP > 0 then Say("You hit the " .. self.Char .. ".") end
+end
+
+-- Bites the hero when it stands on a neighbouring cell; true when it did.
+function AttackHeroWhenNear(self)
+  if math.abs(Hero.TileX - self.TileX) <= 1 and math.abs(Hero.TileY - self.TileY) <= 1 then
+    Hero.HP = Hero.HP - self.Strength
+    SyncObject(Hero)
+    Say("The " .. self.Char .. " bites you.")
+    self.MoveX, self.MoveY = 0, 0
+    return true
+  end
+  return false
+end

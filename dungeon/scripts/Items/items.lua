@@ -1,0 +1,17 @@
+-- Things to pick up: the hero walks into them.
+
+Potion = {HP = 1, Char = "!", MoveX = 0, MoveY = 0}
+function Potion.BumpInto(self)
+  Hero.HP = math.min(Hero.MaxHP, Hero.HP + 8)
+  SyncObject(Hero)
+  Say("You drink a potion and feel better.")
+  self.HP = 0
+end
+
+Gold = {HP = 1, Char = "$", MoveX = 0, MoveY = 0}
+function Gold.BumpInto(self)
+  local amount = math.random(2, 9)
+  Hero.Gold = Hero.Gold + amount
+  Say("You pick up " .. amount .. " gold.")
+  self.HP = 0
+end

@@ -1,0 +1,28 @@
+-- Rooms scattered where they fit, each joined to the one made before it.
+Rooms = {}
+
+local function Overlaps(rooms, x, y, w, h)
+  for _, room in ipairs(rooms) do
+    if x - 1 <= room.X + room.W and room.X - 1 <= x + w and
+       y - 1 <= room.Y + room.H and room.Y - 1 <= y + h then
+      return true
+    end
+  end
+  return false
+end
+
+function Rooms.CreateDungeon(width, height, depth)
+  local map = MapBuilder.New(width, height)
+  local wanted = 6 + math.min(depth, 6)
+  for _ = 1, 400 do
+    if #map.Rooms >= wanted then break end
+    local w, h = math.random(4, 12), math.random(3, 6)
+    local x, y = math.random(1, width - w - 2), math.random(1, height - h - 2)
+    if not Overlaps(map.Rooms, x, y, w, h) then
+      local room = map:CarveRoom(x, y, w, h)
+      if #map.Rooms > 1 then map:Connect(map.Rooms[#map.Rooms - 1], room) end
+    end
+  end
+  map:Populate(depth)
+  return map:Text()
+end
