@@ -101,6 +101,25 @@ TEST_F(ProjectGuiTest, AbortDuringTheRenderStillMakesTheBitmap) {
   EXPECT_EQ(BitmapPixel(project->GetBitmap(), 160, 120), 0x000A141Eu);
 }
 
+// A render started inside the feedback of another: the outer one goes on into its own pixels and
+// ends with the bitmap of the image that the project holds then.
+TEST_F(ProjectGuiTest, RenderInsideARenderKeepsBothBuffersAlive) {
+  auto project = StandardProject("p");
+  project->OutputWidth = 64;
+  project->OutputHeight = 48;
+  std::shared_ptr<platform::TPixmap> inner;
+  wxTheApp->CallAfter([&] {
+    project->OutputWidth = 32;
+    project->Render(0);
+    inner = project->GetImage();
+  });
+  ASSERT_EQ(project->Render(0), 0);
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(project->GetImage(), inner);
+  EXPECT_EQ(project->GetBitmap().GetWidth(), 32);
+  EXPECT_EQ(inner->GetPixel(16, 24) >> 24, 0xFFu);
+}
+
 TEST_F(ProjectGuiTest, MarksPutAndTakeTheStarInTheListRow) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "list");
   auto* list =
