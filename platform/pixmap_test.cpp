@@ -33,14 +33,17 @@ protected:
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  // A 2 x 1 PNG of the given colour type written with libpng's own simple API.
-  static void WriteTwoPixels(const std::string& path, png_uint_32 format, const void* pixels) {
+  // A 2 x 1 PNG of the given colour type (with a two-entry palette when given) written with libpng's
+  // own simple API.
+  static void WriteTwoPixels(const std::string& path, png_uint_32 format, const void* pixels,
+                             const void* palette) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = 2;
     image.height = 1;
     image.format = format;
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr));
+    image.colormap_entries = palette != nullptr ? 2 : 0;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, palette));
   }
 
   fs::path Dir;
@@ -96,17 +99,23 @@ TEST_F(Pixmap, OtherColourTypesBecomeRgba) {
   const std::uint8_t rgb[] = {10, 20, 30, 40, 50, 60};
   const std::uint8_t grey[] = {7, 200};
   const std::uint8_t greyAlpha[] = {7, 100, 200, 50};
+  const std::uint8_t indices[] = {1, 0};
+  const std::uint8_t palette[] = {1, 2, 3, 250, 251, 252};
   const struct {
     const char* Name;
     png_uint_32 Format;
     const void* Pixels;
+    const void* Palette;
+    char ColourType; // as stored in the file's header
     std::uint32_t First, Second;
-  } cases[] = {{"rgb.png", PNG_FORMAT_RGB, rgb, 0xFF0A141E, 0xFF28323C},
-               {"grey.png", PNG_FORMAT_GRAY, grey, 0xFF070707, 0xFFC8C8C8},
-               {"greyalpha.png", PNG_FORMAT_GA, greyAlpha, 0x64070707, 0x32C8C8C8}};
+  } cases[] = {{"rgb.png", PNG_FORMAT_RGB, rgb, nullptr, 2, 0xFF0A141E, 0xFF28323C},
+               {"grey.png", PNG_FORMAT_GRAY, grey, nullptr, 0, 0xFF070707, 0xFFC8C8C8},
+               {"greyalpha.png", PNG_FORMAT_GA, greyAlpha, nullptr, 4, 0x64070707, 0x32C8C8C8},
+               {"palette.png", PNG_FORMAT_RGB_COLORMAP, indices, palette, 3, 0xFFFAFBFC, 0xFF010203}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    WriteTwoPixels(File(c.Name), c.Format, c.Pixels);
+    WriteTwoPixels(File(c.Name), c.Format, c.Pixels, c.Palette);
+    ASSERT_EQ(ReadBytes(File(c.Name)).at(25), c.ColourType);
     const auto p = TPixmap::ReadPNG(File(c.Name));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->GetPixel(0, 0), c.First);
