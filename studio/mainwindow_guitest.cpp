@@ -104,13 +104,13 @@ TEST_F(MainWindowTest, RenderShowsTheImageCentredOnTheBackground) {
   WriteProjectFile("kugel.fractal");
   TMainWindow& window = Start();
   TProject& project = *window.CurrentProject;
-  project.OutputWidth = 64;
-  project.OutputHeight = 48;
+  project.OutputWidth = 160;
+  project.OutputHeight = 120;
   *project.Camera->BackgroundColor = mathext::TVector{200, 30, 40, 1};
   Command(TCustomMenuBar::ID_RENDER);
   EXPECT_EQ(window.ProgressWindow, nullptr);
   ASSERT_TRUE(project.GetImage());
-  EXPECT_EQ(project.GetImage()->Width(), 64);
+  EXPECT_EQ(project.GetImage()->Width(), 160);
   EXPECT_TRUE(window.ScrolledWindow->Image.IsSameAs(project.GetBitmap()));
   Pump();
   EXPECT_FALSE(TopLevelOpen<TProgressWindow>());
@@ -121,12 +121,13 @@ TEST_F(MainWindowTest, RenderShowsTheImageCentredOnTheBackground) {
   view.Update();
   Pump();
   const wxImage shot = Capture(view);
-  const wxPoint origin = ImageOrigin(view.GetClientSize(), wxSize(64, 48));
-  const std::uint32_t centre = project.GetImage()->GetPixel(32, 24);
+  const wxPoint origin = ImageOrigin(view.GetClientSize(), wxSize(160, 120));
+  const std::uint32_t centre = project.GetImage()->GetPixel(80, 60);
   ASSERT_NE(centre & 0xFFFFFF, 0xC81E28U) << "the sphere should cover the centre";
-  EXPECT_EQ(shot.GetRed(origin.x + 32, origin.y + 24), (centre >> 16) & 0xFF);
-  EXPECT_EQ(shot.GetGreen(origin.x + 32, origin.y + 24), (centre >> 8) & 0xFF);
-  EXPECT_EQ(shot.GetBlue(origin.x + 32, origin.y + 24), centre & 0xFF);
+  EXPECT_EQ(centre >> 24, 0xFFU) << "a finished render is opaque";
+  EXPECT_EQ(shot.GetRed(origin.x + 80, origin.y + 60), (centre >> 16) & 0xFF);
+  EXPECT_EQ(shot.GetGreen(origin.x + 80, origin.y + 60), (centre >> 8) & 0xFF);
+  EXPECT_EQ(shot.GetBlue(origin.x + 80, origin.y + 60), centre & 0xFF);
   EXPECT_EQ(wxColour(shot.GetRed(2, 2), shot.GetGreen(2, 2), shot.GetBlue(2, 2)), wxColour(200, 30, 40));
 }
 
