@@ -16,12 +16,17 @@ local function Colour(code)
   return Colours[string.char(code)] or Default
 end
 
+-- Toward zero, so that points on the line lean to the hero's side.
+local function Trunc(value)
+  return value < 0 and math.ceil(value) or math.floor(value)
+end
+
 -- Whether no wall lies on the straight line between the hero and the cell.
 local function InSight(fromX, fromY, toX, toY)
   local steps = math.max(math.abs(toX - fromX), math.abs(toY - fromY))
   for i = 1, steps - 1 do
-    local x = fromX + (toX - fromX) * i / steps
-    local y = fromY + (toY - fromY) * i / steps
+    local x = fromX + Trunc((toX - fromX) * i / steps)
+    local y = fromY + Trunc((toY - fromY) * i / steps)
     local code = GetMapData(x, y)
     if IsWallCode(code) then return false end
   end

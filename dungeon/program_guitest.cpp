@@ -1,0 +1,134 @@
+// Tests of the real kelvrahack: first frame, one turn per key pass, ignored keys, the ends,
+// and a walk through the shipped game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dungeon/testing/gameprocess.h"
+
+namespace kelvra::dungeon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TGameProcess;
+using testing::TShot;
+
+bool Green(int r, int g, int b) {
+  return g > 150 && r < 90 && b < 90;
+}
+bool Blue(int r, int g, int b) {
+  return b > 150 && r < 90 && g < 90;
+}
+bool Yellow(int r, int g, int b) {
+  return r > 150 && g > 150 && b < 90;
+}
+
+// Pixels of map cell (column, row) passing a colour test.
+template <typename Test> int CellPixels(const TShot& shot, int column, int row, Test test) {
+  return shot.Count(column * 9, row * 15, 9, 15, test);
+}
+
+// The program copied into a folder of its own beside the fixture scripts, which it runs from.
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("kelvrahack-test-" + std::to_string(getpid()));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    fs::copy(fs::path(KELVRA_TEST_DATA) / "program", Folder, fs::copy_options::recursive);
+    fs::copy_file(KELVRAHACK_PATH, Folder / "kelvrahack");
+    Game = std::make_unique<TGameProcess>(Folder / "kelvrahack");
+    Game->Window();
+  }
+  void TearDown() override {
+    Game.reset();
+    fs::remove_all(Folder);
+  }
+
+  fs::path Folder;
+  std::unique_ptr<TGameProcess> Game;
+};
+
+TEST_F(ProgramTest, DrawsTheFirstFrameBeforeAnyKey) {
+  EXPECT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  const auto [drawn, shot] = Game->ShotUntil(
+      [](const TShot& s) { return CellPixels(s, 3, 1, Green) > 3 && CellPixels(s, 0, 0, Blue) > 3; });
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(shot.Width, 800);
+  EXPECT_EQ(shot.Height, 600);
+  EXPECT_GT(CellPixels(shot, 2, 1, Yellow), 0); // a floor dot
+  EXPECT_EQ(CellPixels(shot, 2, 1, Green), 0);
+  EXPECT_EQ(CellPixels(shot, 10, 10, Blue), 0); // nothing beyond the map
+}
+
+TEST_F(ProgramTest, RunsOneTurnPerKeyPassAndIgnoresOtherKeys) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->Key("Right");
+  EXPECT_EQ(Game->ReadLine(), "turn 2 at 4,1 keys 39");
+  const auto [moved, shot] = Game->ShotUntil(
+      [](const TShot& s) { return CellPixels(s, 4, 1, Green) > 3 && CellPixels(s, 3, 1, Green) == 0; });
+  EXPECT_TRUE(moved);
+
+  // Keys outside the sixteen start no turn and are never seen by KeyHit.
+  Game->Key("a space Return F1 Tab z");
+  Game->Key("Left");
+  EXPECT_EQ(Game->ReadLine(), "turn 3 at 3,1 keys 37");
+  Game->Key("7");
+  EXPECT_EQ(Game->ReadLine(), "turn 4 at 3,1 keys 55");
+  Game->Key("t");
+  EXPECT_EQ(Game->ReadLine(), "turn 5 at 3,1 keys 84");
+
+  Game->Key("Escape");
+  EXPECT_EQ(Game->ExitCode(), 0);
+  EXPECT_EQ(Game->ReadLine(std::chrono::seconds(5)), std::nullopt);
+}
+
+TEST_F(ProgramTest, EndsWithExitCodeZeroOnACloseRequest) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->RequestClose();
+  EXPECT_EQ(Game->ExitCode(), 0);
+}
+
+// The shipped game: the hall, the surface, a generated level below it and back.
+TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
+  TGameProcess game(fs::path(KELVRAHACK_FOLDER) / "kelvrahack");
+  game.Window();
+  // D turns the hero's trace on; then each key is one step of the walk.
+  const struct {
+    const char* Key;
+    const char* Line;
+  } walk[] = {
+      {"d", "turn 2 at 20,4 depth 0 hp 10"},     {"Right", "turn 3 at 21,4 depth 0 hp 10"},
+      {"Right", "turn 4 at 22,4 depth 0 hp 10"}, {"Right", "turn 5 at 23,4 depth 0 hp 10"},
+      {"Right", "turn 6 at 24,4 depth 0 hp 10"}, {"Right", "turn 7 at 25,4 depth 0 hp 10"},
+      {"Right", "turn 8 at 4,9 depth 1 hp 10"},  {"Right", "turn 9 at 5,9 depth 1 hp 10"},
+      {"Right", "turn 10 at 6,9 depth 1 hp 10"}, {"Right", "turn 11 at 7,9 depth 1 hp 10"},
+  };
+  for (const auto& step : walk) {
+    game.Key(step.Key);
+    ASSERT_EQ(game.ReadLine(), step.Line) << step.Key;
+  }
+  // The left down stair of the surface: a generated level at depth 2.
+  game.Key("Right");
+  const auto below = game.ReadLine();
+  ASSERT_TRUE(below);
+  EXPECT_NE(below->find("depth 2"), std::string::npos) << *below;
+  const auto [lit, shot] = game.ShotUntil([](const TShot& s) {
+    return s.Count(0, 0, 800, 540, Green) > 3 &&
+           s.Count(0, 0, 800, 540, [](int r, int g, int b) { return r > 80 && r == g && g < b; }) > 3;
+  });
+  EXPECT_TRUE(lit) << "the hero in green and grey-blue walls";
+  // Kept beside the test for a look at the generated level.
+  testing::Command("import -window " + game.Window() + " kelvrahack-depth2.png");
+
+  // Off the up stair and back onto it: the surface again, at its left down stair.
+  game.Key("Right");
+  ASSERT_TRUE(game.ReadLine());
+  game.Key("Left");
+  EXPECT_EQ(game.ReadLine(), "turn 14 at 8,9 depth 1 hp 10");
+  game.Key("Escape");
+  EXPECT_EQ(game.ExitCode(), 0);
+}
+
+} // namespace
+} // namespace kelvra::dungeon
