@@ -89,6 +89,34 @@ TEST_F(ProgramTest, EndsWithExitCodeZeroOnACloseRequest) {
   EXPECT_EQ(Game->ExitCode(), 0);
 }
 
+TEST_F(ProgramTest, DeathScreenWaitsForAnyKeyEscapeIncludedThenANewGameStarts) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->Key("Right");
+  ASSERT_EQ(Game->ReadLine(), "turn 2 at 4,1 keys 39");
+  Game->Key("d");
+  ASSERT_EQ(Game->ReadLine(), "turn 3 at 4,1 keys 68");
+  Game->Key("0");
+  ASSERT_EQ(Game->ReadLine(), "died");
+  const auto [shown, shot] = Game->ShotUntil([](const TShot& s) {
+    return s.Count(100, 100, 40, 15, [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; }) > 3;
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(CellPixels(shot, 0, 0, Blue), 0); // only what Death drew
+
+  // Keys hit during the pause are dropped; the first one after it starts the new game.
+  std::optional<std::string> line;
+  for (int tries = 0; tries < 10 && !line; ++tries) {
+    Game->Key("Escape");
+    line = Game->ReadLine(std::chrono::seconds(2));
+  }
+  // The new game's first frame belongs to the turn the hero died in, and sees its key.
+  EXPECT_EQ(line, "turn 1 at 3,1 keys 48");
+  Game->Key("Right");
+  EXPECT_EQ(Game->ReadLine(), "turn 2 at 4,1 keys 39");
+  Game->Key("Escape");
+  EXPECT_EQ(Game->ExitCode(), 0);
+}
+
 // The shipped game: the hall, the surface, a generated level below it and back.
 TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
   TGameProcess game(fs::path(KELVRAHACK_FOLDER) / "kelvrahack");

@@ -9,3 +9,15 @@ function Hero.Update(self)
   end
   DebugLog("turn " .. self.Turn .. " at " .. self.TileX .. "," .. self.TileY .. " keys " .. table.concat(keys, " "))
 end
+
+-- D makes the hero die at its next update.
+local update = Hero.Update
+function Hero.Update(self)
+  update(self)
+  if KeyHit(68) then self.HP = 0 end
+end
+function Hero.Death(self)
+  SetColor(255, 0, 0)
+  DrawText("DEAD", 100, 100)
+  DebugLog("died")
+end
