@@ -27,6 +27,7 @@ end
 
 -- Bites the hero when it stands on a neighbouring cell; true when it did.
 function AttackHeroWhenNear(self)
+  if not Hero.TileX then return false end -- the hero has not acted yet
   if math.abs(Hero.TileX - self.TileX) <= 1 and math.abs(Hero.TileY - self.TileY) <= 1 then
     Hero.HP = Hero.HP - self.Strength
     SyncObject(Hero)
