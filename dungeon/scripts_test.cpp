@@ -35,7 +35,8 @@ TEST_F(ShippedScriptsTest, StartMapLeadsIntoThreeLevelLists) {
 }
 
 // Every level table makes maps of its size with an up stair that has floor beside it and
-// two down stairs; the objects it puts there stand on the new level.
+// two down stairs (none at the bottom of a way, which holds the crown); the objects it puts
+// there stand on the new level.
 TEST_F(ShippedScriptsTest, GeneratorsMakeWellFormedLevels) {
   Turn(39, 6); // onto the surface by the left down stair
   ASSERT_EQ(Depth, 1);
@@ -52,9 +53,18 @@ TEST_F(ShippedScriptsTest, GeneratorsMakeWellFormedLevels) {
       EXPECT_EQ(level->Cell(upX, upY, 0), '<');
       EXPECT_EQ(level->Cell(upX + 1, upY, 0), '.');
       EXPECT_EQ(level->ObjectAt(upX + 1, upY), nullptr);
-      EXPECT_NE(level->LeftStairs, level->RightStairs);
-      EXPECT_EQ(level->Cell(level->LeftStairs[0], level->LeftStairs[1], 0), '>');
-      EXPECT_EQ(level->Cell(level->RightStairs[0], level->RightStairs[1], 0), '>');
+      if (description->Descriptors.front() == "Vault") {
+        EXPECT_EQ(level->LeftStairs, (std::array<std::int32_t, 2>{0, 0}));
+        EXPECT_EQ(level->RightStairs, (std::array<std::int32_t, 2>{0, 0}));
+        EXPECT_EQ(
+            std::count_if(ObjectList.begin(), ObjectList.end(),
+                          [&level](const auto& obj) { return obj->Dungeon == level && obj->Char == "W"; }),
+            1);
+      } else {
+        EXPECT_NE(level->LeftStairs, level->RightStairs);
+        EXPECT_EQ(level->Cell(level->LeftStairs[0], level->LeftStairs[1], 0), '>');
+        EXPECT_EQ(level->Cell(level->RightStairs[0], level->RightStairs[1], 0), '>');
+      }
       for (const auto& obj : ObjectList) {
         EXPECT_NE(obj->Dungeon, PreparedDungeon);
       }

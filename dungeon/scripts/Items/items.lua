@@ -15,3 +15,11 @@ function Gold.BumpInto(self)
   Say("You pick up " .. amount .. " gold.")
   self.HP = 0
 end
+
+-- Lies in the vault at the bottom of every way down.
+Crown = {HP = 1, Char = "W", MoveX = 0, MoveY = 0}
+function Crown.BumpInto(self)
+  Hero.Gold = Hero.Gold + 100
+  Say("You lift the lost crown of the deep. Well done!")
+  self.HP = 0
+end

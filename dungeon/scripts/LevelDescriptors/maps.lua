@@ -57,17 +57,21 @@ function MapBuilder:FreeCell(room, taken)
 end
 
 -- Stairs, monsters and items; the up stair at the first room's top-left corner with floor beside it.
-function MapBuilder:Populate(depth)
+-- The deepest levels have no way down; they hold the crown instead.
+function MapBuilder:Populate(depth, deepest)
   local first = self.Rooms[1]
   self:Set(first.X, first.Y, "<")
   local taken = {[first.X .. "," .. first.Y] = true, [first.X + 1 .. "," .. first.Y] = true}
   local count = #self.Rooms
+  local stairs = {}
   for i = count - 1, count do
     local x, y = self:FreeCell(self.Rooms[i], taken)
-    if x then self:Set(x, y, ">") end
+    if x and not deepest then self:Set(x, y, ">") end
+    stairs[#stairs + 1] = {x, y}
   end
 
   PrepareDungeon(self.Width, self.Height)
+  if deepest and stairs[2][1] then CreateObject("Crown", stairs[2][1], stairs[2][2]) end
   for i = 2, count do
     local room = self.Rooms[i]
     local x, y = self:FreeCell(room, taken)

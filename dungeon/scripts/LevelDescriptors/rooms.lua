@@ -11,9 +11,8 @@ local function Overlaps(rooms, x, y, w, h)
   return false
 end
 
-function Rooms.CreateDungeon(width, height, depth)
+local function Scatter(width, height, depth, wanted, deepest)
   local map = MapBuilder.New(width, height)
-  local wanted = 6 + math.min(depth, 6)
   for _ = 1, 400 do
     if #map.Rooms >= wanted then break end
     local w, h = math.random(4, 12), math.random(3, 6)
@@ -23,6 +22,16 @@ function Rooms.CreateDungeon(width, height, depth)
       if #map.Rooms > 1 then map:Connect(map.Rooms[#map.Rooms - 1], room) end
     end
   end
-  map:Populate(depth)
+  map:Populate(depth, deepest)
   return map:Text()
+end
+
+function Rooms.CreateDungeon(width, height, depth)
+  return Scatter(width, height, depth, 6 + math.min(depth, 6), false)
+end
+
+-- The bottom of a way down: a few rooms, no stairs further down, and the crown.
+Vault = {}
+function Vault.CreateDungeon(width, height, depth)
+  return Scatter(width, height, depth, 4, true)
 end
