@@ -15,6 +15,8 @@ TGLWindow::~TGLWindow() {
 }
 
 bool TGLWindow::Open(int width, int height, const std::string& title, bool depthBuffer) {
+  // A click that focuses the window counts as a click
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return false;
   }
