@@ -8,6 +8,19 @@ using testing::LuaText;
 using testing::RunLua;
 using testing::TWorkingDirectory;
 
+// Every row as long as the first (a short one reads as spaces) and walls all around.
+void ExpectEnclosed(TDungeon& level) {
+  for (std::int32_t y = 0; y < level.Height; ++y) {
+    for (std::int32_t x = 0; x < level.Width; ++x) {
+      EXPECT_NE(level.Cell(x, y, 0), ' ') << x << "," << y;
+      const bool border = x == 0 || y == 0 || x == level.Width - 1 || y == level.Height - 1;
+      if (border) {
+        EXPECT_EQ(level.IsWall(x, y), 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 class ShippedScriptsTest : public testing::TGameTest {
 protected:
   void SetUp() override {
@@ -29,6 +42,8 @@ TEST_F(ShippedScriptsTest, StartMapLeadsIntoThreeLevelLists) {
   EXPECT_NE(start.UpStairs, (std::array<std::int32_t, 2>{0, 0}));
   EXPECT_NE(start.LeftStairs, (std::array<std::int32_t, 2>{0, 0}));
   EXPECT_NE(start.RightStairs, (std::array<std::int32_t, 2>{0, 0}));
+  ExpectEnclosed(*Player->Dungeon);
+  ExpectEnclosed(*TDungeon::Create(SurfaceText, nullptr));
   for (int list = 1; list <= 3; ++list) {
     EXPECT_EQ(LuaText("#Scenario.Levels[" + std::to_string(list) + "] > 0"), "true");
   }
@@ -46,6 +61,7 @@ TEST_F(ShippedScriptsTest, GeneratorsMakeWellFormedLevels) {
     for (int map = 0; map < 12; ++map) {
       const auto level = description->CreateDungeon();
       SCOPED_TRACE(std::string(table) + " map " + std::to_string(map));
+      ExpectEnclosed(*level);
       EXPECT_EQ(level->Width, description->Width);
       EXPECT_EQ(level->Height, description->Height);
       const auto [upX, upY] = level->UpStairs;

@@ -10,9 +10,9 @@ function Hero.Update(self)
   Light(self)
 
   local _, _, _, _, _, _, _, depth = GetMapData(0, 0)
-  local place = depth == 0 and "the hall" or depth == 1 and "the surface" or "depth " .. (depth - 1)
+  local place = depth == 0 and "In the hall" or depth == 1 and "On the surface" or "Depth " .. (depth - 1)
   SetColor(230, 230, 230)
-  DrawText(string.format("HP %d/%d   Gold %d   Turn %d   In %s", self.HP, self.MaxHP, self.Gold,
+  DrawText(string.format("HP %d/%d   Gold %d   Turn %d   %s", self.HP, self.MaxHP, self.Gold,
                          self.Turn, place), 4, 560)
   if Message.Turns > 0 then
     SetColor(240, 200, 90)
