@@ -11,6 +11,7 @@
 #include "dungeon/luahandler.h"
 #include "dungeon/scenario.h"
 #include "dungeon/screen.h"
+#include "platform/input.h"
 
 namespace kelvra::dungeon {
 
@@ -19,11 +20,6 @@ std::map<std::string, std::shared_ptr<TGameObject>> ObjectMap;
 std::int32_t ObjectCounter = 0;
 
 namespace {
-
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_UP = 38;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DOWN = 40;
 
 bool At(const TGameObject& obj, const std::array<std::int32_t, 2>& cell) {
   return obj.TileX == cell[0] && obj.TileY == cell[1];
@@ -181,8 +177,8 @@ std::shared_ptr<TPlayer> TPlayer::Create(std::int32_t column, std::int32_t row,
 }
 
 int TPlayer::UserInput() {
-  const int columns = KeyHits[KEY_RIGHT] - KeyHits[KEY_LEFT];
-  const int rows = KeyHits[KEY_DOWN] - KeyHits[KEY_UP];
+  const int columns = KeyHits[platform::KEY_RIGHT] - KeyHits[platform::KEY_LEFT];
+  const int rows = KeyHits[platform::KEY_DOWN] - KeyHits[platform::KEY_UP];
   if (Dungeon && Dungeon->MoveObject(shared_from_this(), TileX + columns, TileY + rows) == 0) {
     TakeStairs();
   }
@@ -197,8 +193,9 @@ void TPlayer::TakeStairs() {
     if (!up) {
       return;
     }
-    up->MoveObject(self, up->LeftChild == level ? up->LeftStairs[0] : up->RightStairs[0],
-                   up->LeftChild == level ? up->LeftStairs[1] : up->RightStairs[1]);
+    // Back onto the down stair the hero came through.
+    const auto& landing = up->LeftChild == level ? up->LeftStairs : up->RightStairs;
+    up->MoveObject(self, landing[0], landing[1]);
     Dungeon = up;
     Depth = Depth != 0 ? Depth - 1 : 1;
   } else if (At(*this, level->LeftStairs) || At(*this, level->RightStairs)) {

@@ -2,11 +2,10 @@
 #include "dungeon/luahandler.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <lua.hpp>
 
 #include "dungeon/conversions.h"
+#include "dungeon/game.h"
 #include "dungeon/gameobject.h"
 #include "dungeon/scriptfunctions.h"
 #include "platform/files.h"
@@ -96,9 +95,7 @@ int TLuaHandler::LoadFile(const std::string& path) {
 }
 
 void TLuaHandler::ThrowScriptError(const std::string& message) {
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fflush(stderr);
-  std::_Exit(-1);
+  FatalError(message);
 }
 
 std::vector<std::string> TLuaHandler::ReadStringArray() {
