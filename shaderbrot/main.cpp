@@ -1,0 +1,85 @@
+// shaderbrot: the Mandelbrot set in an 800 x 600 window, zoomed by two with the mouse buttons.
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/messagebox.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "shaderbrot/glslsupport.h"
+#include "shaderbrot/mandelbrotset.h"
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace kelvra::shaderbrot {
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 800;
+constexpr int SCREEN_HEIGHT = 600;
+
+platform::TGLWindow& Window() {
+  static platform::TGLWindow window;
+  return window;
+}
+
+std::string GLText(GLenum name) {
+  const GLubyte* const text = glGetString(name);
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+} // namespace
+
+int InitGraphics() {
+  Window().Open(SCREEN_WIDTH, SCREEN_HEIGHT, "shaderbrot", true);
+  glewInit();
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  return 0;
+}
+
+int CheckGLSLSupport() {
+  // Without a context there are no texts, so this fails too; a driver that claims GLSL by its
+  // version alone must also provide the entry points
+  if (!Window().IsOpen() || !ReportsGLSL(GLText(GL_EXTENSIONS), GLText(GL_VERSION)) ||
+      !ShaderEntryPointsLoaded()) {
+    platform::ShowWarning("Warnung", "GLSL wird nicht unterstützt.");
+    std::exit(0);
+  }
+  return 0;
+}
+
+[[noreturn]] void RunViewer() {
+  platform::ChangeToProgramFolder();
+  InitGraphics();
+  CheckGLSLSupport();
+
+  TMandelBrotSet view;
+  view.InitShader();
+  platform::TTimer timer(60);
+
+  while (platform::KeyHits(platform::KEY_ESCAPE) == 0 && !platform::CloseRequested()) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    view.Render(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (platform::MouseHits(platform::MOUSE_LEFT) != 0) {
+      view.SetZoomRect(platform::MouseX(), platform::MouseY(), 400, 300, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+    if (platform::MouseHits(platform::MOUSE_RIGHT) != 0) {
+      view.SetZoomRect(platform::MouseX(), platform::MouseY(), 1600, 1200, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+    Window().Flip();
+    timer.Wait();
+  }
+  std::exit(0);
+}
+
+} // namespace kelvra::shaderbrot
+
+int main() {
+  kelvra::shaderbrot::RunViewer();
+}
