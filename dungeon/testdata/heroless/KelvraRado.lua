@@ -1,0 +1,1 @@
+Scenario = {Hero = "@", Difficulty = "###\n#.#\n###", Walls = {"#"}}
