@@ -52,9 +52,9 @@ int TFractalDialog::OnInit() {
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->AddSpacer(15);
-  sizer->Add(grid, 1, wxEXPAND | wxALIGN_CENTER_HORIZONTAL | wxLEFT, 30);
+  sizer->Add(grid, 1, wxEXPAND | wxLEFT, 30);
   sizer->Add(CreateButtonRow(this, {0, wxRIGHT, 10}, {0, wxLEFT, 10}), 0,
-             wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
+             wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 
   const auto connect = [this] {
     Bind(

@@ -56,7 +56,7 @@ int TSceneDialog::OnInit() {
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->AddSpacer(15);
-  sizer->Add(grid, 1, wxEXPAND | wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 15);
+  sizer->Add(grid, 1, wxEXPAND | wxLEFT | wxRIGHT, 15);
   sizer->Add(CreateButtonRow(this, {0, wxRIGHT, 10}, {0, wxLEFT, 10}), 0,
              wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 

@@ -5,7 +5,6 @@
 #include "studio/project.h"
 
 #include <wx/button.h>
-#include <wx/colordlg.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
 
@@ -52,9 +51,15 @@ void AddColorSwatch(wxFlexGridSizer& grid, wxBitmapButton* swatch) {
   grid.Add(swatch, 0, wxALIGN_CENTER_VERTICAL, 0);
 }
 
+TColourDialogRunner& ColourDialogRunner() {
+  static TColourDialogRunner runner;
+  return runner;
+}
+
 int PickColor(wxWindow* dialog, wxCommandEvent& event, mathext::PVector& color, int& changed) {
   wxColourDialog picker(dialog);
-  if (picker.ShowModal() != wxID_OK) {
+  const TColourDialogRunner& runner = ColourDialogRunner();
+  if ((runner ? runner(picker) : picker.ShowModal()) != wxID_OK) {
     return 0;
   }
   const wxColour chosen = picker.GetColourData().GetColour();
@@ -69,6 +74,10 @@ int RunSettingsFrame(wxDialog& dialog, wxSizer* sizer, const std::function<void(
                      const int& changed, const std::function<void()>& writeBack, TProject& project,
                      TMainWindow& mainWindow) {
   dialog.SetSizer(sizer, true);
+  // The given size, grown where the toolkit's fonts need more room for the form.
+  wxSize size = dialog.GetSize();
+  size.IncTo(dialog.GetBestSize());
+  dialog.SetSize(size);
   dialog.Centre(wxBOTH);
   connect();
   const int result = dialog.ShowModal();

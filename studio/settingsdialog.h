@@ -4,6 +4,7 @@
 #include "mathext/vector.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/colordlg.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 
@@ -34,6 +35,11 @@ wxBitmap ColorSwatchBitmap(const mathext::TVector& color);
 wxBitmapButton* CreateColorSwatch(wxWindow* parent, wxWindowID id, const mathext::TVector& color);
 // Adds a swatch to a form grid, vertically centred.
 void AddColorSwatch(wxFlexGridSizer& grid, wxBitmapButton* swatch);
+// Runs the colour pick's colour dialog modally and gives its result. Unset: ShowModal. The GUI tests put
+// an answer of their own here, since the toolkit's native colour dialog cannot be scripted.
+using TColourDialogRunner = std::function<int(wxColourDialog& dialog)>;
+TColourDialogRunner& ColourDialogRunner();
+
 // The colour pick behind a click on a swatch (the event's object): runs the colour dialog at the toolkit's
 // default colour; after OK the swatch shows the chosen colour, color becomes a new (red, green, blue, 1)
 // and changed 1. A cancelled colour dialog changes nothing.

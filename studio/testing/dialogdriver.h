@@ -2,16 +2,18 @@
 // the colour dialog, scripting a modal dialog while it runs, and screenshots.
 #pragma once
 
+#include "studio/settingsdialog.h"
+
+#include <gtest/gtest.h>
 #include <wx/colordlg.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
+#include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/wx.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -50,32 +52,34 @@ inline void SendCommand(wxWindow& window, int id, wxEventType type, int value = 
   control->ProcessWindowEvent(event);
 }
 
-// Answers every colour dialog at once, without showing it, and keeps what it was opened with; other
-// modal dialogs run as usual.
-class TColourAnswer : public wxModalDialogHook {
+// Expects the dialog at least at its given size and every control inside its client area.
+inline void ExpectLaidOut(wxDialog& dialog, const wxSize& given) {
+  EXPECT_GE(dialog.GetSize().GetWidth(), given.GetWidth());
+  EXPECT_GE(dialog.GetSize().GetHeight(), given.GetHeight());
+  const wxRect client(dialog.GetClientSize());
+  for (const wxWindow* child : dialog.GetChildren()) {
+    EXPECT_TRUE(client.Contains(child->GetRect())) << "control " << child->GetId() << " sticks out";
+  }
+}
+
+// Answers the colour pick's colour dialogs while it lives, without showing them, and keeps what they
+// were opened with.
+class TColourAnswer {
 public:
-  TColourAnswer(const wxColour& answer, int result) : Answer(answer), Result(result) { Register(); }
-  ~TColourAnswer() override { Unregister(); }
+  TColourAnswer(const wxColour& answer, int result) {
+    ColourDialogRunner() = [this, answer, result](wxColourDialog& picker) {
+      ++Opened;
+      OpenedWith = picker.GetColourData().GetColour();
+      picker.GetColourData().SetColour(answer);
+      return result;
+    };
+  }
+  ~TColourAnswer() { ColourDialogRunner() = nullptr; }
+  TColourAnswer(const TColourAnswer&) = delete;
+  TColourAnswer& operator=(const TColourAnswer&) = delete;
 
   int Opened = 0;
   wxColour OpenedWith;
-
-protected:
-  int Enter(wxDialog* dialog) override {
-    auto* picker = dynamic_cast<wxColourDialog*>(dialog);
-    if (picker == nullptr) {
-      return wxID_NONE;
-    }
-    ++Opened;
-    OpenedWith = picker->GetColourData().GetColour();
-    picker->GetColourData().SetColour(Answer);
-    return Result;
-  }
-  void Exit(wxDialog* /*dialog*/) override {}
-
-private:
-  wxColour Answer;
-  int Result;
 };
 
 // Runs script on the modal dialog titled title once it is on the screen; the script ends the dialog.
@@ -106,15 +110,42 @@ private:
   std::function<void(wxDialog&)> Script;
 };
 
-// The window's area of the screen as a picture.
+// The window's area of the screen as a picture, read from the X server's root window (which holds every
+// window's pixels without a compositor).
 inline wxImage Screenshot(wxWindow& window) {
   const wxRect area = window.GetScreenRect();
-  wxBitmap bitmap(area.width, area.height, 24);
-  wxMemoryDC target(bitmap);
-  wxScreenDC screen;
-  target.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-  target.SelectObject(wxNullBitmap);
-  return bitmap.ConvertToImage();
+  const wxString path = wxFileName::CreateTempFileName("kelvra_shot");
+  const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d png:'%s'", area.width,
+                                            area.height, area.x, area.y, path);
+  wxImage picture;
+  if (std::system(command.utf8_string().c_str()) == 0) {
+    picture.LoadFile(path, wxBITMAP_TYPE_PNG);
+  }
+  wxRemoveFile(path);
+  return picture;
+}
+
+// The colour at the middle of a window as the screen shows it, once it shows expected (the toolkit draws
+// late), or after a generous wait whatever it shows then.
+inline wxColour ShownColour(wxWindow& window, const wxColour& expected) {
+  wxColour shown;
+  YieldUntil([&] {
+    const wxImage picture = Screenshot(window);
+    if (!picture.IsOk()) {
+      return false;
+    }
+    const int x = picture.GetWidth() / 2;
+    const int y = picture.GetHeight() / 2;
+    shown = wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+    return shown == expected;
+  });
+  return shown;
+}
+
+// Expects the window to show the colour at its middle.
+inline void ExpectShownColour(wxWindow& window, const wxColour& colour) {
+  EXPECT_EQ(ShownColour(window, colour).GetAsString(wxC2S_HTML_SYNTAX),
+            colour.GetAsString(wxC2S_HTML_SYNTAX));
 }
 
 } // namespace kelvra::studio::testing
