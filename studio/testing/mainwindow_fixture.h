@@ -10,11 +10,10 @@
 #include "studio/projectlist.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/wx.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -119,16 +118,34 @@ protected:
 
   bool RowSelected(long row) { return List().GetItemState(row, wxLIST_STATE_SELECTED) != 0; }
 
-  // What the screen shows of a window's client area.
+  // What the screen shows of a window's client area, read from the X server (the toolkit's screen
+  // device context keeps returning its first picture).
   static wxImage Capture(wxWindow& window) {
     const wxSize size = window.GetClientSize();
-    wxBitmap shot(size);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
     const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
-    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("kelvra_shot_" + std::to_string(getpid()) + ".png"))
+            .string();
+    const std::string command = "import -window root -crop " + std::to_string(size.x) + "x" +
+                                std::to_string(size.y) + "+" + std::to_string(origin.x) + "+" +
+                                std::to_string(origin.y) + " +repage png24:" + file;
+    wxImage shot;
+    if (std::system(command.c_str()) == 0) {
+      shot.LoadFile(file, wxBITMAP_TYPE_PNG);
+    }
+    std::filesystem::remove(file);
+    return shot.IsOk() ? shot : wxImage(size);
+  }
+
+  // Captures the window until the shot satisfies ready() (the toolkit draws a new window late), or a
+  // generous time has passed; returns the last shot.
+  static wxImage CaptureWhen(wxWindow& window, const std::function<bool(const wxImage&)>& ready) {
+    wxImage shot;
+    YieldUntil([&] {
+      shot = Capture(window);
+      return ready(shot);
+    });
+    return shot;
   }
 
   std::filesystem::path OldFolder;
