@@ -1,0 +1,147 @@
+// The built program kelvra-fractal, started from a copy of its folder and driven by key presses.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Standard output of a shell command.
+std::string Output(const std::string& command) {
+  std::string text;
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  char buffer[256];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+    text += buffer;
+  }
+  return text;
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 30) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("kelvra_program_" + std::to_string(getpid()));
+    fs::remove_all(Folder);
+    fs::copy(fs::path(KELVRA_PROGRAM).parent_path(), Folder, fs::copy_options::recursive);
+    for (const char* sub : {"Fractals", "Renderings"}) {
+      fs::remove_all(Folder / sub);
+      fs::create_directories(Folder / sub);
+    }
+  }
+
+  void TearDown() override {
+    if (Pid > 0 && !Ended) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+    fs::remove_all(Folder);
+  }
+
+  // Starts the copy from another working folder: the program must find its data by itself.
+  void Launch() {
+    Pid = fork();
+    if (Pid == 0) {
+      if (chdir("/") != 0) {
+        _exit(126);
+      }
+      const std::string program = (Folder / "kelvra-fractal").string();
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_TRUE(WaitFor([this] { return Windows().size() == 1; })) << "no main window";
+    MainId = Windows()[0];
+  }
+
+  // Ids of this program's top-level windows titled "Kelvra Fractal" (main window and question box).
+  std::vector<std::string> Windows() const {
+    std::istringstream ids(Output("xdotool search --all --pid " + std::to_string(Pid) +
+                                  " --name '^Kelvra Fractal$' 2>/dev/null"));
+    std::vector<std::string> result;
+    for (std::string id; ids >> id;) {
+      result.push_back(id);
+    }
+    return result;
+  }
+
+  void Keys(const std::string& window, const std::string& keys) const {
+    Output("xdotool windowfocus --sync " + window + " key --delay 50 " + keys);
+  }
+
+  // The question box: the window of that title other than the main window.
+  std::string Question() const {
+    std::string found;
+    WaitFor([&] {
+      for (const std::string& id : Windows()) {
+        if (id != MainId) {
+          found = id;
+        }
+      }
+      return !found.empty();
+    });
+    return found;
+  }
+
+  // Waits for the end of the program; its exit code, or -1 when it is still running.
+  int ExitCode(int seconds = 30) {
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(Pid, &status, WNOHANG) == Pid; }, seconds);
+    Ended = ended;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path Folder;
+  pid_t Pid = 0;
+  bool Ended = false;
+  std::string MainId;
+};
+
+TEST_F(ProgramTest, StartsInItsOwnFolderAndQuitsWithCtrlQ) {
+  Launch();
+  Keys(MainId, "ctrl+q");
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(ProgramTest, QuitAsksAboutANewProjectCancelKeepsRunningYesSaves) {
+  Launch();
+  // New, and Enter takes the offered label "Untitled".
+  Keys(MainId, "ctrl+n");
+  Keys(MainId, "Return");
+  Keys(MainId, "ctrl+q");
+  const std::string first = Question();
+  ASSERT_FALSE(first.empty()) << "no question";
+  Keys(first, "Escape");
+  ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; }));
+  EXPECT_EQ(ExitCode(1), -1) << "Cancel keeps the program running";
+
+  Keys(MainId, "ctrl+q");
+  const std::string second = Question();
+  ASSERT_FALSE(second.empty()) << "no question";
+  Keys(second, "Return");
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(fs::file_size(Folder / "Fractals/Untitled.fractal"), 414U);
+}
+
+} // namespace
