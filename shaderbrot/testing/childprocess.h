@@ -1,0 +1,70 @@
+// A program started by a test, with extra environment variables; killed if still running at the end.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kelvra::shaderbrot::testing {
+
+class TChildProcess {
+public:
+  TChildProcess(const std::string& program, const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+      envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string path = program;
+    char* const argv[] = {path.data(), nullptr};
+    if (posix_spawn(&Pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+      Pid = -1;
+    }
+  }
+  ~TChildProcess() {
+    if (Pid > 0 && !ExitCode) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+  }
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+
+  bool Started() const { return Pid > 0; }
+
+  // The exit code once the program has ended within the timeout; -(signal) when a signal ended it
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Pid > 0 && !ExitCode) {
+      int status = 0;
+      if (waitpid(Pid, &status, WNOHANG) == Pid) {
+        ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    return ExitCode;
+  }
+  bool Running() { return Pid > 0 && !WaitExit(std::chrono::milliseconds(0)); }
+
+private:
+  pid_t Pid = -1;
+  std::optional<int> ExitCode;
+};
+
+} // namespace kelvra::shaderbrot::testing

@@ -1,0 +1,121 @@
+// The X server as a test sees it, on Xlib.
+#include "shaderbrot/testing/xscreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace kelvra::shaderbrot::testing {
+
+bool TImage::AllBlack() const {
+  return std::all_of(Rgb.begin(), Rgb.end(), [](std::uint8_t value) { return value == 0; });
+}
+
+void TXScreen::TCloser::operator()(_XDisplay* display) const {
+  XCloseDisplay(display);
+}
+
+TXScreen::TXScreen() : Connection(XOpenDisplay(nullptr)) {}
+
+TWindowId TXScreen::Find(const std::string& title) const {
+  return FindBelow(DefaultRootWindow(Connection.get()), title);
+}
+
+TWindowId TXScreen::WaitFor(const std::string& title, std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  TWindowId window = Find(title);
+  while (window == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    window = Find(title);
+  }
+  return window;
+}
+
+TImage TXScreen::Capture(TWindowId window) const {
+  TImage image;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(Connection.get(), window, &attributes) == 0) {
+    return image;
+  }
+  XImage* const raw = XGetImage(Connection.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (raw == nullptr) {
+    return image;
+  }
+  const auto destroy = [](XImage* ximage) { XDestroyImage(ximage); };
+  const std::unique_ptr<XImage, decltype(destroy)> owner(raw, destroy);
+  image.Width = attributes.width;
+  image.Height = attributes.height;
+  image.Rgb.reserve(static_cast<std::size_t>(image.Width) * image.Height * 3);
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      const unsigned long pixel = XGetPixel(raw, x, y);
+      image.Rgb.push_back(static_cast<std::uint8_t>((pixel & raw->red_mask) >> 16));
+      image.Rgb.push_back(static_cast<std::uint8_t>((pixel & raw->green_mask) >> 8));
+      image.Rgb.push_back(static_cast<std::uint8_t>(pixel & raw->blue_mask));
+    }
+  }
+  return image;
+}
+
+TImage TXScreen::WaitForNewStableFrame(TWindowId window, const TImage& previous,
+                                       std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  TImage last;
+  while (std::chrono::steady_clock::now() < deadline) {
+    TImage frame = Capture(window);
+    if (!frame.Rgb.empty() && !frame.AllBlack() && frame != previous && frame == last) {
+      return frame;
+    }
+    last = std::move(frame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
+}
+
+void TXScreen::RequestClose(TWindowId window) const {
+  Display* const display = Connection.get();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+TWindowId TXScreen::FindBelow(TWindowId parent, const std::string& title) const {
+  Display* const display = Connection.get();
+  Window root = 0;
+  Window parentOut = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
+    return 0;
+  }
+  TWindowId found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+      if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
+      }
+      XFree(name);
+    }
+    if (found == 0) {
+      found = FindBelow(children[i], title);
+    }
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return found;
+}
+
+} // namespace kelvra::shaderbrot::testing

@@ -1,0 +1,51 @@
+// The X server as a test sees it: find a window by its title, read back its pixels, ask it to close.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace kelvra::shaderbrot::testing {
+
+using TWindowId = unsigned long;
+
+struct TImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Rgb; // rows from the top
+
+  const std::uint8_t* At(int x, int y) const { return &Rgb[(static_cast<std::size_t>(y) * Width + x) * 3]; }
+  bool operator==(const TImage&) const = default;
+  bool AllBlack() const;
+};
+
+class TXScreen {
+public:
+  TXScreen();
+  bool Connected() const { return Connection != nullptr; }
+
+  // A viewable window with exactly that title, or 0
+  TWindowId Find(const std::string& title) const;
+  TWindowId WaitFor(const std::string& title, std::chrono::milliseconds timeout) const;
+  TImage Capture(TWindowId window) const;
+  // The next frame that differs from the given one (any frame when it is empty), is not all black,
+  // and stays the same over two reads; an empty image when none shows within the timeout
+  TImage WaitForNewStableFrame(TWindowId window, const TImage& previous,
+                               std::chrono::milliseconds timeout) const;
+  // What a window manager's close button sends
+  void RequestClose(TWindowId window) const;
+
+private:
+  TWindowId FindBelow(TWindowId parent, const std::string& title) const;
+
+  struct TCloser {
+    void operator()(_XDisplay* display) const;
+  };
+  std::unique_ptr<_XDisplay, TCloser> Connection;
+};
+
+} // namespace kelvra::shaderbrot::testing

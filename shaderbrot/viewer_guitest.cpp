@@ -1,0 +1,110 @@
+// Tests of the real shaderbrot program under Xvfb: what its window shows, mouse zoom, the ways it ends.
+#include "shaderbrot/mandelbrotset.h"
+#include "shaderbrot/testing/childprocess.h"
+#include "shaderbrot/testing/reference.h"
+#include "shaderbrot/testing/xscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace kelvra::shaderbrot {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TChildProcess;
+using testing::TImage;
+using testing::TXScreen;
+
+constexpr auto TIMEOUT = 30s;
+
+int Xdotool(const std::string& arguments) {
+  return std::system(("xdotool " + arguments).c_str());
+}
+
+// Every stable probe of the view has the shader's colour in the captured frame
+void ExpectFrameShows(const TImage& frame, const TMandelBrotSet& view) {
+  ASSERT_EQ(frame.Width, 800);
+  ASSERT_EQ(frame.Height, 600);
+  const std::vector<testing::TProbe> probes = testing::StableProbes(view, 800, 600, 8);
+  ASSERT_GT(probes.size(), 1000u);
+  int mismatches = 0;
+  for (const testing::TProbe& probe : probes) {
+    const std::uint8_t* pixel = frame.At(probe.X, probe.Y);
+    if (std::abs(pixel[0] - probe.Expected.R) > 2 || std::abs(pixel[1] - probe.Expected.G) > 2 ||
+        std::abs(pixel[2] - probe.Expected.B) > 2) {
+      if (++mismatches <= 5) {
+        ADD_FAILURE() << "pixel " << probe.X << "," << probe.Y << " iteration " << probe.Iteration << ": got "
+                      << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]) << " expected "
+                      << probe.Expected.R << "," << probe.Expected.G << "," << probe.Expected.B;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << probes.size() << " probes";
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(Screen.Connected()); }
+  TXScreen Screen;
+};
+
+TEST_F(ViewerTest, DrawsTheFirstViewAndZoomsAboutTheClickedPoint) {
+  TChildProcess viewer(SHADERBROT_PROGRAM, {});
+  ASSERT_TRUE(viewer.Started());
+  const testing::TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
+  ASSERT_NE(window, 0u);
+  const std::string id = std::to_string(window);
+
+  TMandelBrotSet expected;
+  const TImage first = Screen.WaitForNewStableFrame(window, {}, TIMEOUT);
+  ExpectFrameShows(first, expected);
+
+  // Left click: the point under the pointer becomes the centre of a view half the size
+  ASSERT_EQ(Xdotool("mousemove --window " + id + " 600 150"), 0);
+  ASSERT_EQ(Xdotool("click 1"), 0);
+  expected.SetZoomRect(600, 150, 400, 300, 800, 600);
+  EXPECT_FLOAT_EQ(expected.RealMin, 0.0f);
+  EXPECT_FLOAT_EQ(expected.ImaginaryMax, 0.0f);
+  const TImage zoomedIn = Screen.WaitForNewStableFrame(window, first, TIMEOUT);
+  ExpectFrameShows(zoomedIn, expected);
+
+  // Right click: twice the size about the new point
+  ASSERT_EQ(Xdotool("mousemove --window " + id + " 100 500"), 0);
+  ASSERT_EQ(Xdotool("click 3"), 0);
+  expected.SetZoomRect(100, 500, 1600, 1200, 800, 600);
+  ExpectFrameShows(Screen.WaitForNewStableFrame(window, zoomedIn, TIMEOUT), expected);
+
+  ASSERT_EQ(Xdotool("windowfocus " + id), 0);
+  ASSERT_EQ(Xdotool("key Escape"), 0);
+  EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
+}
+
+TEST_F(ViewerTest, CloseRequestEndsWithExitCodeZero) {
+  TChildProcess viewer(SHADERBROT_PROGRAM, {});
+  const testing::TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
+  ASSERT_NE(window, 0u);
+  ASSERT_FALSE(Screen.WaitForNewStableFrame(window, {}, TIMEOUT).Rgb.empty());
+  Screen.RequestClose(window);
+  EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
+}
+
+TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
+  TChildProcess viewer(
+      SHADERBROT_PROGRAM,
+      {"MESA_GL_VERSION_OVERRIDE=1.4",
+       "MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_objects -GL_ARB_vertex_shader -GL_ARB_fragment_shader"});
+  const testing::TWindowId box = Screen.WaitFor("Warnung", TIMEOUT);
+  ASSERT_NE(box, 0u);
+  // The box stays up until it is answered
+  const TImage shown = Screen.WaitForNewStableFrame(box, {}, TIMEOUT);
+  ASSERT_FALSE(shown.Rgb.empty());
+  EXPECT_TRUE(viewer.Running());
+  ASSERT_EQ(Xdotool("windowfocus " + std::to_string(box)), 0);
+  ASSERT_EQ(Xdotool("key Return"), 0);
+  EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
+}
+
+} // namespace
+} // namespace kelvra::shaderbrot
