@@ -12,6 +12,8 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace kelvra::studio {
 
 namespace {
@@ -23,14 +25,16 @@ wxString DecimalText(int value) {
 // A size field, added to the form grid.
 void AddSizeField(wxFlexGridSizer& grid, wxWindow* parent, wxWindowID id, int value) {
   grid.Add(new wxTextCtrl(parent, id, DecimalText(value), wxDefaultPosition, wxSize(60, -1), 0), 1,
-           wxEXPAND | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+           wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
 }
 
-// A spin control over 1 to 1000 starting at value, added to the form grid.
+// A spin control over 1 to 1000 starting at value, added to the form grid; 70 pixels wide, or as wide as
+// the toolkit needs for its text and both arrows.
 void AddSpinner(wxFlexGridSizer& grid, wxWindow* parent, wxWindowID id, int value) {
-  grid.Add(new wxSpinCtrl(parent, id, DecimalText(value), wxDefaultPosition, wxSize(70, -1), wxSP_ARROW_KEYS,
-                          1, 1000, value),
-           1, wxALIGN_CENTER_VERTICAL, 10);
+  auto* spinner = new wxSpinCtrl(parent, id, DecimalText(value), wxDefaultPosition, wxDefaultSize,
+                                 wxSP_ARROW_KEYS, 1, 1000, value);
+  spinner->SetInitialSize(wxSize(std::max(70, spinner->GetBestSize().GetWidth()), -1));
+  grid.Add(spinner, 1, wxALIGN_CENTER_VERTICAL, 10);
 }
 
 } // namespace
@@ -83,14 +87,13 @@ int TRenderDialog::OnInit() {
   auto* switches = new wxBoxSizer(wxHORIZONTAL);
   switches->Add(shadows, 0, wxLEFT, 30);
   switches->Add(100, 10);
-  switches->Add(antiAliasing, 0, wxALIGN_RIGHT | wxRIGHT, 10);
+  switches->Add(antiAliasing, 0, wxRIGHT, 10);
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->AddSpacer(15);
   sizer->Add(form, 1, wxEXPAND, 0);
   sizer->Add(switches, 0, wxBOTTOM, 10);
-  sizer->Add(CreateButtonRow(this, {1, wxALIGN_RIGHT | wxRIGHT, 10}, {1, wxALIGN_RIGHT, 10}), 0,
-             wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
+  sizer->Add(CreateButtonRow(this, {1, wxRIGHT, 10}, {1, 0, 10}), 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 
   const auto connect = [this] {
     Bind(

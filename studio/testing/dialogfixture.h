@@ -47,12 +47,19 @@ protected:
 
   wxString RowText() { return List().GetItemText(0); }
 
-  // Saves what the screen shows of the dialog as screenshots/<name>.png in the build folder.
+  // Saves what the screen shows of the dialog as screenshots/<name>.png in the build folder, once the
+  // toolkit has drawn it (its corner shows the dialog's background), or after a generous wait.
   void SaveScreenshot(wxDialog& dialog, const wxString& name) const {
+    wxImage picture;
+    YieldUntil([&] {
+      picture = Screenshot(dialog);
+      return picture.IsOk() && wxColour(picture.GetRed(1, 1), picture.GetGreen(1, 1),
+                                        picture.GetBlue(1, 1)) == dialog.GetBackgroundColour();
+    });
     const std::filesystem::path folder = OldFolder / "screenshots";
     std::filesystem::create_directories(folder);
-    Screenshot(dialog).SaveFile(wxString::FromUTF8((folder / (name + ".png").utf8_string()).string()),
-                                wxBITMAP_TYPE_PNG);
+    picture.SaveFile(wxString::FromUTF8((folder / (name + ".png").utf8_string()).string()),
+                     wxBITMAP_TYPE_PNG);
   }
 
   TProject* Project = nullptr;
