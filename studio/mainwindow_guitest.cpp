@@ -6,6 +6,7 @@
 #include "studio/toolwindows.h"
 
 #include <wx/generic/aboutdlgg.h>
+#include <wx/modalhook.h>
 #include <wx/testing.h>
 
 namespace kelvra::studio::testing {
@@ -291,6 +292,79 @@ TEST_F(MainWindowTest, HelpOpensTheGuideByItsAbsolutePathAndAboutShowsTheVersion
   EXPECT_TRUE(shows("Free fractals for everyone!\n\nVisit https://kelvra.example.org for other cool stuff!"));
   about->Destroy();
   Pump();
+}
+
+} // namespace
+} // namespace kelvra::studio::testing
+
+namespace kelvra::studio::testing {
+namespace {
+
+// Counts modal dialogs and answers each with Cancel before it shows.
+class TModalCounter : public wxModalDialogHook {
+public:
+  TModalCounter() { Register(); }
+  ~TModalCounter() override { Unregister(); }
+  int Enter(wxDialog* /*dialog*/) override {
+    ++Count;
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog* /*dialog*/) override {}
+  int Count = 0;
+};
+
+TEST_F(MainWindowTest, DuringARenderNoSecondRenderOrDialogStartsButNewWorks) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  TProject* const rendering = window.CurrentProject;
+  // Big enough that the render yields to the event loop several times.
+  rendering->OutputWidth = 320;
+  rendering->OutputHeight = 240;
+  TModalCounter modals;
+  TProgressWindow* during = nullptr;
+  bool ran = false;
+  window.CallAfter([&] {
+    during = window.ProgressWindow;
+    for (const int id :
+         std::initializer_list<int>{TCustomMenuBar::ID_RENDER, TCustomMenuBar::ID_EDIT_FRACTAL,
+                                    TCustomMenuBar::ID_EDIT_SCENE, TCustomMenuBar::ID_EDIT_RENDER}) {
+      Command(id);
+      EXPECT_EQ(window.ProgressWindow, during) << id;
+    }
+    Command(wxID_NEW);
+    ran = true;
+  });
+  Command(TCustomMenuBar::ID_RENDER);
+  ASSERT_TRUE(ran) << "the render should let queued events run";
+  EXPECT_NE(during, nullptr);
+  EXPECT_EQ(modals.Count, 0);
+  EXPECT_EQ(window.ProgressWindow, nullptr);
+  // The render finished its own project; the view shows the project made current meanwhile.
+  ASSERT_TRUE(rendering->GetImage());
+  EXPECT_EQ(rendering->GetImage()->GetPixel(160, 120) >> 24, 0xFFU);
+  ASSERT_NE(window.CurrentProject, rendering);
+  EXPECT_EQ(window.CurrentProject->Name, "Untitled");
+  EXPECT_FALSE(window.ScrolledWindow->Image.IsOk());
+  List().EndEditLabel(true);
+}
+
+TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  TProject& project = *window.CurrentProject;
+  project.OutputWidth = 8;
+  project.OutputHeight = 8;
+  Command(TCustomMenuBar::ID_RENDER);
+  const wxBitmap before = project.GetBitmap();
+  for (const auto& [w, h] : {std::pair{0, 240}, std::pair{320, -1}, std::pair{100000, 100000}}) {
+    project.OutputWidth = w;
+    project.OutputHeight = h;
+    Errors.clear();
+    Command(TCustomMenuBar::ID_RENDER);
+    EXPECT_EQ(Errors.size(), 1U) << w << "x" << h;
+    EXPECT_TRUE(project.GetBitmap().IsSameAs(before));
+    EXPECT_EQ(window.ProgressWindow, nullptr);
+  }
 }
 
 } // namespace
