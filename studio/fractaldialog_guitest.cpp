@@ -6,6 +6,7 @@
 #include "studio/vectortextctrl.h"
 
 #include <wx/radiobut.h>
+#include <wx/uiaction.h>
 
 namespace kelvra::studio {
 namespace {
@@ -52,6 +53,25 @@ TEST_F(FractalDialog, ShowsTheFractalAndAbbrechenWritesNothing) {
   EXPECT_EQ(Project->Fractal->DiffuseColor, color);
   EXPECT_EQ(Project->Changed, 0);
   EXPECT_EQ(RowText(), "Test");
+  EXPECT_FALSE(Project->Image);
+}
+
+TEST_F(FractalDialog, EscapeKeyWritesNothing) {
+  const mathext::PVector c = Project->Fractal->C;
+  RunDialog(
+      TITLE, [this] { Window->CreateFractalDialog(); },
+      [](wxDialog& dialog) {
+        ChangeText(CField(dialog), "<1.000,0.000,0.000,0.000>", 2);
+        TVectorTextCtrl& field = CField(dialog);
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(field.GetScreenRect().GetLeftTop() + wxPoint(5, 5));
+        simulator.MouseClick();
+        EXPECT_TRUE(testing::YieldUntil([&field] { return field.HasFocus(); }));
+        simulator.Char(WXK_ESCAPE);
+        // The dialog ends its modal run when the key arrives.
+      });
+  EXPECT_EQ(Project->Fractal->C, c);
+  EXPECT_EQ(Project->Changed, 0);
   EXPECT_FALSE(Project->Image);
 }
 

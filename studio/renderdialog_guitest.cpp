@@ -70,7 +70,8 @@ TEST_F(RenderDialog, ShowsTheSettingsAndJudgesSizeTexts) {
         const struct {
           const char* Text;
           long Caret;
-        } refused[] = {{"0320", 1}, {"+320", 1}, {" 320", 1}, {"2147483648", 10}, {"320a", 4}, {"32-0", 3}};
+        } refused[] = {{"0320", 1}, {"+320", 1}, {" 320", 1}, {"2147483648", 10},
+                       {"320a", 4}, {"32-0", 3}, {"+5", 1},   {" 5", 1}};
         for (const auto& r : refused) {
           ChangeText(width, r.Text, r.Caret);
           EXPECT_EQ(width.GetValue(), "320") << r.Text;
