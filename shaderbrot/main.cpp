@@ -3,6 +3,7 @@
 #include "platform/input.h"
 #include "platform/messagebox.h"
 #include "platform/timer.h"
+#include "platform/typeregistry.h"
 #include "platform/window.h"
 #include "shaderbrot/glslsupport.h"
 #include "shaderbrot/mandelbrotset.h"
@@ -56,6 +57,7 @@ int CheckGLSLSupport() {
 
 [[noreturn]] void RunViewer() {
   platform::ChangeToProgramFolder();
+  platform::RegisterType("TMandelBrotSet");
   InitGraphics();
   CheckGLSLSupport();
 
