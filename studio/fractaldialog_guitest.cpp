@@ -145,6 +145,21 @@ TEST_F(FractalDialog, ColourPickOpensAtTheDefaultAndShowsTheChoice) {
   EXPECT_EQ(Project->Changed, 1);
 }
 
+TEST_F(FractalDialog, SwatchShowsTheLowEightBitsOfEachChannel) {
+  *Project->Fractal->DiffuseColor = mathext::Vec3(300, -1, 255.9f);
+  RunDialog(
+      TITLE, [this] { Window->CreateFractalDialog(); },
+      [](wxDialog& dialog) {
+        ExpectSwatch(dialog, wxColour(44, 255, 255));
+        SendCommand(dialog, TFractalDialog::wxID_RADIO_SQUARED, wxEVT_RADIOBUTTON, 1);
+        ClickOk(dialog);
+      });
+  // Not picked anew: the vector goes back as it was.
+  EXPECT_EQ(Project->Fractal->DiffuseColor->X, 300.0f);
+  EXPECT_EQ(Project->Fractal->DiffuseColor->Y, -1.0f);
+  EXPECT_EQ(Project->Changed, 1);
+}
+
 TEST_F(FractalDialog, CancelledColourDialogChangesNothing) {
   const mathext::PVector color = Project->Fractal->DiffuseColor;
   TColourAnswer answer(wxColour(10, 20, 30), wxID_CANCEL);

@@ -38,13 +38,9 @@ wxBoxSizer* CreateButtonRow(wxWindow* parent, const TButtonPlace& ok, const TBut
   return row;
 }
 
-wxBitmap ColorSwatchBitmap(const mathext::TVector& color) {
-  return SwatchBitmap(mathext::Int(color.X), mathext::Int(color.Y), mathext::Int(color.Z));
-}
-
 wxBitmapButton* CreateColorSwatch(wxWindow* parent, wxWindowID id, const mathext::TVector& color) {
-  return new wxBitmapButton(parent, id, ColorSwatchBitmap(color), wxDefaultPosition, wxSize(70, 20),
-                            wxBU_AUTODRAW);
+  const wxBitmap swatch = SwatchBitmap(mathext::Int(color.X), mathext::Int(color.Y), mathext::Int(color.Z));
+  return new wxBitmapButton(parent, id, swatch, wxDefaultPosition, wxSize(70, 20), wxBU_AUTODRAW);
 }
 
 void AddColorSwatch(wxFlexGridSizer& grid, wxBitmapButton* swatch) {

@@ -29,9 +29,8 @@ struct TButtonPlace {
 // A horizontal row with the buttons "OK" (wxID_OK) and "Abbrechen" (wxID_CANCEL).
 wxBoxSizer* CreateButtonRow(wxWindow* parent, const TButtonPlace& ok, const TButtonPlace& cancel);
 
-// The 60 x 12 swatch picture of a colour: each channel truncated to an integer, its low eight bits kept.
-wxBitmap ColorSwatchBitmap(const mathext::TVector& color);
-// A 70 x 20 bitmap button showing the colour's swatch.
+// A 70 x 20 bitmap button showing the colour's 60 x 12 swatch: each channel truncated to an integer, its low
+// eight bits kept.
 wxBitmapButton* CreateColorSwatch(wxWindow* parent, wxWindowID id, const mathext::TVector& color);
 // Adds a swatch to a form grid, vertically centred.
 void AddColorSwatch(wxFlexGridSizer& grid, wxBitmapButton* swatch);
