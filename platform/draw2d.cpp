@@ -214,7 +214,7 @@ TDraw2D::TDraw2D(TGLWindow& window) : Impl(std::make_unique<TImpl>()), Window(wi
   if (FT_Init_FreeType(&library) == 0) {
     Impl->Library.reset(library);
   }
-  Impl->Batch.reserve(4096);
+  Impl->Batch.reserve(16384); // a full 88 x 40 screen of characters
   UseDefaultFont(DEFAULT_FONT_HEIGHT);
 }
 
