@@ -1,10 +1,15 @@
 // The built program kelvra-fractal, started from a copy of its folder and driven by key presses.
+#include "renderer/renderer.h"
+#include "studio/project.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <signal.h>
 #include <sstream>
@@ -104,6 +109,30 @@ protected:
     return found;
   }
 
+  // The colour the screen shows at (x, y).
+  static std::array<int, 3> ScreenPixel(int x, int y) {
+    std::istringstream rgb(Output("import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                                  std::to_string(y) +
+                                  " +repage png:- | convert png:- -format '%[fx:int(255*r+.5)] "
+                                  "%[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:"));
+    std::array<int, 3> colour{-1, -1, -1};
+    rgb >> colour[0] >> colour[1] >> colour[2];
+    return colour;
+  }
+
+  // The middle of the image view: right of the 200-pixel list, between menu bar and status bar.
+  std::pair<int, int> ViewCentre() const {
+    std::istringstream shell(Output("xdotool getwindowgeometry --shell " + MainId));
+    std::map<std::string, int> geometry;
+    for (std::string line; std::getline(shell, line);) {
+      const auto equals = line.find('=');
+      if (equals != std::string::npos) {
+        geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+      }
+    }
+    return {geometry["X"] + (208 + geometry["WIDTH"]) / 2, geometry["Y"] + geometry["HEIGHT"] / 2};
+  }
+
   // Waits for the end of the program; its exit code, or -1 when it is still running.
   int ExitCode(int seconds = 30) {
     int status = 0;
@@ -142,6 +171,29 @@ TEST_F(ProgramTest, QuitAsksAboutANewProjectCancelKeepsRunningYesSaves) {
   Keys(second, "Return");
   EXPECT_EQ(ExitCode(), 0);
   EXPECT_EQ(fs::file_size(Folder / "Fractals/Untitled.fractal"), 414U);
+}
+
+TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
+  kelvra::renderer::InitRenderer();
+  auto project = kelvra::studio::TProject::Create("kugel");
+  project->SetStandardValues(); // C = 0: a ball in the middle of a black image
+  project->SetPath(wxString::FromUTF8((Folder / "Fractals/kugel.fractal").string()));
+  ASSERT_EQ(project->SaveToFile(), 0);
+  Launch();
+  const auto [x, y] = ViewCentre();
+  EXPECT_EQ(ScreenPixel(x, y), (std::array<int, 3>{0, 0, 0})) << "nothing rendered yet";
+  Keys(MainId, "ctrl+r");
+  std::array<int, 3> shown{};
+  EXPECT_TRUE(WaitFor([&] {
+    shown = ScreenPixel(x, y);
+    return shown[0] + shown[1] + shown[2] > 60;
+  })) << "the view shows no lit ball";
+  // The ball's colour (154, 204, 255) shaded: blue stays the strongest channel.
+  EXPECT_GE(shown[2], shown[0]);
+  Keys(MainId, "ctrl+s");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Folder / "Renderings/kugel.png"); }));
+  Keys(MainId, "ctrl+q");
+  EXPECT_EQ(ExitCode(), 0);
 }
 
 } // namespace
