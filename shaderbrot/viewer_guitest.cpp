@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace kelvra::shaderbrot {
 namespace {
@@ -91,19 +92,29 @@ TEST_F(ViewerTest, CloseRequestEndsWithExitCodeZero) {
 }
 
 TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
-  TChildProcess viewer(
-      SHADERBROT_PROGRAM,
-      {"MESA_GL_VERSION_OVERRIDE=1.4",
-       "MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_objects -GL_ARB_vertex_shader -GL_ARB_fragment_shader"});
-  const testing::TWindowId box = Screen.WaitFor("Warnung", TIMEOUT);
-  ASSERT_NE(box, 0u);
-  // The box stays up until it is answered
-  const TImage shown = Screen.WaitForNewStableFrame(box, {}, TIMEOUT);
-  ASSERT_FALSE(shown.Rgb.empty());
-  EXPECT_TRUE(viewer.Running());
-  ASSERT_EQ(Xdotool("windowfocus " + std::to_string(box)), 0);
-  ASSERT_EQ(Xdotool("key Return"), 0);
-  EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
+  const std::string hideExtensions =
+      "MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_objects -GL_ARB_vertex_shader -GL_ARB_fragment_shader";
+  const struct {
+    const char* Name;
+    std::vector<std::string> Environment;
+  } drivers[] = {
+      {"version 1.4, no shader extensions", {"MESA_GL_VERSION_OVERRIDE=1.4", hideExtensions}},
+      // The version alone would let GLSL pass, but GLEW loads no shader-object entry points
+      {"version 4.5, no shader extensions", {hideExtensions}},
+  };
+  for (const auto& driver : drivers) {
+    SCOPED_TRACE(driver.Name);
+    TChildProcess viewer(SHADERBROT_PROGRAM, driver.Environment);
+    const testing::TWindowId box = Screen.WaitFor("Warnung", TIMEOUT);
+    ASSERT_NE(box, 0u);
+    // The box stays up until it is answered
+    ASSERT_FALSE(Screen.WaitForNewStableFrame(box, {}, TIMEOUT).Rgb.empty());
+    EXPECT_TRUE(viewer.Running());
+
+    ASSERT_EQ(Xdotool("windowfocus " + std::to_string(box)), 0);
+    ASSERT_EQ(Xdotool("key Return"), 0);
+    EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
+  }
 }
 
 } // namespace
