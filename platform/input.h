@@ -19,14 +19,16 @@ constexpr int MOUSE_MIDDLE = 3;
 int VirtualKeyFromSDL(int sdlKeycode);
 
 // Every reading first takes in the window system's pending events. A hit is one press;
-// auto-repeat adds none. Reading a hit count or the close request clears it.
+// auto-repeat adds none. Reading a hit count or the close request clears it. The close request is
+// the window's close button, and also SIGINT or SIGTERM (SDL turns them into a quit event).
 int KeyHits(int keyCode);
 int MouseHits(int button);
 int MouseX();
 int MouseY();
 bool CloseRequested();
 
-// Clears every pending hit, then waits until any key is pressed (or a close request arrives).
+// Clears every pending hit, then waits until any key is pressed (or a close request arrives, which
+// stays pending). The key that ends the wait counts as no hit.
 void WaitKey();
 // Forgets every pending key and mouse hit.
 void FlushHits();
