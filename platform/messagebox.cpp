@@ -92,6 +92,7 @@ bool EndsTheBox(const SDL_Event& event, Uint32 windowId, const TRect& button) {
 
 std::string Utf8ToLatin1(const std::string& text) {
   std::string result;
+  // One UTF-8 sequence a character; a broken sequence gives one "?" for its first byte
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const int length = lead < 0x80           ? 1
