@@ -356,7 +356,8 @@ TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
   project.OutputHeight = 8;
   Command(TCustomMenuBar::ID_RENDER);
   const wxBitmap before = project.GetBitmap();
-  for (const auto& [w, h] : {std::pair{0, 240}, std::pair{320, -1}, std::pair{100000, 100000}}) {
+  for (const auto& [w, h] :
+       {std::pair{0, 240}, std::pair{320, -1}, std::pair{16385, 16384}, std::pair{100000, 100000}}) {
     project.OutputWidth = w;
     project.OutputHeight = h;
     Errors.clear();

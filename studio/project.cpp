@@ -178,6 +178,10 @@ int TProject::Render(int interval) {
     ReportFailure(failure + wxString::Format("the image size %d x %d is too small", width, height));
     return -1;
   }
+  if (static_cast<long long>(width) * height > MAX_RENDER_PIXELS) {
+    ReportFailure(failure + wxString::Format("the image size %d x %d is too large", width, height));
+    return -1;
+  }
   std::shared_ptr<platform::TPixmap> image;
   try {
     image = std::make_shared<platform::TPixmap>(width, height);

@@ -67,9 +67,11 @@ public:
   virtual int MarkChanged();
   // When Changed: clears it and turns the row Name + "*" back into Name.
   virtual int MarkUnchanged();
+  // The largest image a render accepts: 16384 x 16384 pixels.
+  static constexpr long long MAX_RENDER_PIXELS = 16384LL * 16384;
   // Renders OutputWidth x OutputHeight into a new Image with RenderFeedback every interval ms, then
   // makes Bitmap from it (also after an abort). Returns 0; -1, with a message and the old image
-  // kept, when the size is below 1 x 1 or too large to hold.
+  // kept, when the size is below 1 x 1, above MAX_RENDER_PIXELS or too large to hold.
   virtual int Render(int interval);
   // A random colour (channels 64..255) and a random constant C (components -1.00..0.99).
   virtual int RandomizeFractal();

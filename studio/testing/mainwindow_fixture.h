@@ -32,7 +32,7 @@ protected:
     Folder = std::filesystem::temp_directory_path() / ("kelvra_mainwindow_" + std::to_string(getpid()));
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder / "Renderings");
-    std::filesystem::copy(std::filesystem::path(KELVRA_TEST_DATA) / ".." / "Media", Folder / "Media");
+    std::filesystem::copy(std::filesystem::path(KELVRA_TEST_DATA).parent_path() / "Media", Folder / "Media");
     std::filesystem::current_path(Folder);
 
     ProjectHooks().ShowError = [this](const wxString& text) { Errors.push_back(text); };
