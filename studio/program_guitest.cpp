@@ -76,8 +76,12 @@ protected:
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    ASSERT_TRUE(WaitFor([this] { return Windows().size() == 1; })) << "no main window";
-    MainId = Windows()[0];
+    std::vector<std::string> found;
+    ASSERT_TRUE(WaitFor([&] {
+      found = Windows();
+      return found.size() == 1;
+    })) << "no main window";
+    MainId = found[0];
   }
 
   // Ids of this program's top-level windows titled "Kelvra Fractal" (main window and question box).
