@@ -1,5 +1,6 @@
 // TFractalDialog: the form for C, the colour swatch and the iteration type, its handlers and write-back.
 #include "studio/fractaldialog.h"
+#include "studio/connect.h"
 
 #include "renderer/juliaset.h"
 #include "studio/mainwindow.h"
@@ -57,16 +58,10 @@ int TFractalDialog::OnInit() {
              wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 
   const auto connect = [this] {
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { DispatchColorPick(*this, event); }, wxID_BUTTON_COLOR);
-    Bind(
-        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchVectorUpdate(*this, event); }, wxID_VTEXTCTRL_C);
-    Bind(
-        wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) { DispatchSquaredSelection(*this, event); },
-        wxID_RADIO_SQUARED);
-    Bind(
-        wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) { DispatchCubicSelection(*this, event); },
-        wxID_RADIO_CUBIC);
+    ConnectEvent(*this, wxEVT_BUTTON, &DispatchColorPick, wxID_BUTTON_COLOR);
+    ConnectEvent(*this, wxEVT_TEXT, &DispatchVectorUpdate, wxID_VTEXTCTRL_C);
+    ConnectEvent(*this, wxEVT_RADIOBUTTON, &DispatchSquaredSelection, wxID_RADIO_SQUARED);
+    ConnectEvent(*this, wxEVT_RADIOBUTTON, &DispatchCubicSelection, wxID_RADIO_CUBIC);
   };
   const auto writeBack = [this] {
     auto& target = *ParentProject->Fractal;

@@ -1,5 +1,6 @@
 // The image view: the current project's rendering, centred or scrollable, on its background colour.
 #include "studio/imageview.h"
+#include "studio/connect.h"
 
 #include "mathext/vector.h"
 #include "platform/pixmap.h"
@@ -40,8 +41,7 @@ TScrolledImageWindow::TScrolledImageWindow(wxWindow* parent, wxWindowID id, cons
 }
 
 int TScrolledImageWindow::OnInit() {
-  Bind(
-      wxEVT_PAINT, [this](wxPaintEvent& event) { OnPaint(*this, event); }, VIEW_ID);
+  ConnectEvent(*this, wxEVT_PAINT, &OnPaint, VIEW_ID);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The studio's main window: building it, loading the project folder, and the commands.
 #include "studio/mainwindow.h"
+#include "studio/connect.h"
 
 #include "platform/files.h"
 #include "studio/desktop.h"
@@ -31,12 +32,6 @@ const char* const PROJECT_WILDCARD = "Fractal files (*.fractal)|*.fractal";
 
 std::string Utf8(const wxString& text) {
   return std::string(text.utf8_str());
-}
-
-// Connects a menu command to a handler that acts on this window.
-template <typename Handler> void ConnectMenu(TMainWindow& window, int id, Handler handler) {
-  window.Bind(
-      wxEVT_MENU, [&window, handler](wxCommandEvent& event) { handler(window, event); }, id);
 }
 
 } // namespace
@@ -89,17 +84,17 @@ int TMainWindow::OnInit() {
 int TMainWindow::InitMenuBar() {
   MenuBar = new TCustomMenuBar(0);
   MenuBar->OnInit();
-  ConnectMenu(*this, wxID_NEW, DispatchNew);
-  ConnectMenu(*this, wxID_OPEN, DispatchOpen);
-  ConnectMenu(*this, wxID_SAVE, DispatchSave);
-  ConnectMenu(*this, wxID_SAVEAS, DispatchSaveAs);
-  ConnectMenu(*this, wxID_CLOSE, DispatchClose);
-  ConnectMenu(*this, TCustomMenuBar::ID_RENDER, DispatchRender);
-  ConnectMenu(*this, TCustomMenuBar::ID_EDIT_RENDER, DispatchEditRender);
-  ConnectMenu(*this, TCustomMenuBar::ID_EDIT_FRACTAL, DispatchEditFractal);
-  ConnectMenu(*this, TCustomMenuBar::ID_EDIT_SCENE, DispatchEditScene);
-  ConnectMenu(*this, wxID_HELP, DispatchHelp);
-  ConnectMenu(*this, TCustomMenuBar::ID_ABOUT, DispatchAbout);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchNew, wxID_NEW);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchOpen, wxID_OPEN);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchSave, wxID_SAVE);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchSaveAs, wxID_SAVEAS);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchClose, wxID_CLOSE);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchRender, TCustomMenuBar::ID_RENDER);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchEditRender, TCustomMenuBar::ID_EDIT_RENDER);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchEditFractal, TCustomMenuBar::ID_EDIT_FRACTAL);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchEditScene, TCustomMenuBar::ID_EDIT_SCENE);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchHelp, wxID_HELP);
+  ConnectEvent(*this, wxEVT_MENU, &DispatchAbout, TCustomMenuBar::ID_ABOUT);
   SetMenuBar(MenuBar);
   return 0;
 }
@@ -122,7 +117,7 @@ int TMainWindow::InitMainWindow() {
   sizer->Add(ScrolledWindow, 1, wxEXPAND, 0);
   panel->SetSizer(sizer);
 
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { DispatchClose(*this, event); });
+  ConnectEvent(*this, wxEVT_CLOSE_WINDOW, &DispatchClose);
   // A missing icon file leaves the window without an icon rather than raising a toolkit error.
   const char* const iconPath = "Media/Kelvra Fractal.ico";
   if (platform::IsFile(iconPath)) {

@@ -1,5 +1,6 @@
 // The project list: one row per project, newest on top, with in-place renaming.
 #include "studio/projectlist.h"
+#include "studio/connect.h"
 
 #include "studio/mainwindow.h"
 #include "studio/project.h"
@@ -49,10 +50,10 @@ int TProjectListControl::OnInit() {
   Width = GetClientSize().GetWidth();
   InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, Width - 10);
 
-  Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& event) { DispatchLabelEdit(*this, event); });
-  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { DispatchSelection(*this, event); });
-  Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& event) { DispatchDeselection(*this, event); });
-  Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { DispatchTimer(*this, event); });
+  ConnectEvent(*this, wxEVT_LIST_END_LABEL_EDIT, &DispatchLabelEdit);
+  ConnectEvent(*this, wxEVT_LIST_ITEM_SELECTED, &DispatchSelection);
+  ConnectEvent(*this, wxEVT_LIST_ITEM_DESELECTED, &DispatchDeselection);
+  ConnectEvent(*this, wxEVT_TIMER, &DispatchTimer);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // TRenderDialog: the size fields, spin controls and check boxes, their handlers and the write-back.
 #include "studio/renderdialog.h"
+#include "studio/connect.h"
 
 #include "renderer/camera.h"
 #include "renderer/juliaset.h"
@@ -96,24 +97,12 @@ int TRenderDialog::OnInit() {
   sizer->Add(CreateButtonRow(this, {1, wxRIGHT, 10}, {1, 0, 10}), 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 
   const auto connect = [this] {
-    Bind(
-        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchWidthUpdate(*this, event); },
-        wxID_TEXTCTRL_WIDTH);
-    Bind(
-        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchHeightUpdate(*this, event); },
-        wxID_TEXTCTRL_HEIGHT);
-    Bind(
-        wxEVT_CHECKBOX, [this](wxCommandEvent& event) { DispatchShadowClick(*this, event); },
-        wxID_CHKBX_SHADOWS);
-    Bind(
-        wxEVT_CHECKBOX, [this](wxCommandEvent& event) { DispatchAntiAliasingClick(*this, event); },
-        wxID_CHKBX_ANTIALIASING);
-    Bind(
-        wxEVT_SPINCTRL, [this](wxCommandEvent& event) { DispatchEpsilonSpinner(*this, event); },
-        wxID_SPINNER_EPSILON);
-    Bind(
-        wxEVT_SPINCTRL, [this](wxCommandEvent& event) { DispatchIterationSpinner(*this, event); },
-        wxID_SPINNER_ITERATIONS);
+    ConnectEvent(*this, wxEVT_TEXT, &DispatchWidthUpdate, wxID_TEXTCTRL_WIDTH);
+    ConnectEvent(*this, wxEVT_TEXT, &DispatchHeightUpdate, wxID_TEXTCTRL_HEIGHT);
+    ConnectEvent(*this, wxEVT_CHECKBOX, &DispatchShadowClick, wxID_CHKBX_SHADOWS);
+    ConnectEvent(*this, wxEVT_CHECKBOX, &DispatchAntiAliasingClick, wxID_CHKBX_ANTIALIASING);
+    ConnectEvent(*this, wxEVT_SPINCTRL, &DispatchEpsilonSpinner, wxID_SPINNER_EPSILON);
+    ConnectEvent(*this, wxEVT_SPINCTRL, &DispatchIterationSpinner, wxID_SPINNER_ITERATIONS);
   };
   const auto writeBack = [this] {
     ParentProject->OutputWidth = ResolutionX;

@@ -1,5 +1,6 @@
 // TSceneDialog: three vector fields and the background swatch, their handlers and the write-back.
 #include "studio/scenedialog.h"
+#include "studio/connect.h"
 
 #include "renderer/camera.h"
 #include "renderer/juliaset.h"
@@ -61,17 +62,10 @@ int TSceneDialog::OnInit() {
              wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 
   const auto connect = [this] {
-    Bind(
-        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchFRotationUpdate(*this, event); },
-        wxID_VTEXTCTRL_FROTATION);
-    Bind(
-        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchLPositionUpdate(*this, event); },
-        wxID_VTEXTCTRL_LPOSITION);
-    Bind(
-        wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchCPositionUpdate(*this, event); },
-        wxID_VTEXTCTRL_CPOSITION);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { DispatchColorPick(*this, event); }, wxID_BUTTON_COLOR);
+    ConnectEvent(*this, wxEVT_TEXT, &DispatchFRotationUpdate, wxID_VTEXTCTRL_FROTATION);
+    ConnectEvent(*this, wxEVT_TEXT, &DispatchLPositionUpdate, wxID_VTEXTCTRL_LPOSITION);
+    ConnectEvent(*this, wxEVT_TEXT, &DispatchCPositionUpdate, wxID_VTEXTCTRL_CPOSITION);
+    ConnectEvent(*this, wxEVT_BUTTON, &DispatchColorPick, wxID_BUTTON_COLOR);
   };
   const auto writeBack = [this] {
     auto& target = *ParentProject->Camera;

@@ -1,5 +1,6 @@
 // The loading window and the progress window.
 #include "studio/toolwindows.h"
+#include "studio/connect.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -37,8 +38,7 @@ int TLoadFolderWindow::OnInit() {
 
   Timer = std::make_unique<wxTimer>(this, wxID_ANY);
   Timer->Start(DOT_INTERVAL_MS);
-  Bind(
-      wxEVT_TIMER, [this](wxTimerEvent& event) { DispatchTimerEvent(*this, event); }, wxID_ANY);
+  ConnectEvent(*this, wxEVT_TIMER, &DispatchTimerEvent, wxID_ANY);
   Centre(wxBOTH);
   return 0;
 }
@@ -70,8 +70,7 @@ int TProgressWindow::OnInit() {
   Gauge->SetValue(50);
   auto* abort =
       new wxButton(panel, wxID_ABORT, wxString::FromUTF8("Abbrechen"), wxDefaultPosition, wxDefaultSize, 0);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent& event) { OnAbort(*this, event); }, wxID_ABORT);
+  ConnectEvent(*this, wxEVT_BUTTON, &OnAbort, wxID_ABORT);
 
   down->Add(Gauge, 1, wxEXPAND, 0);
   across->Add(down, 1, wxEXPAND | wxRIGHT, 3);

@@ -1,5 +1,6 @@
 // TVectorTextCtrl: components, caption, the grammar check of every user change and its refusal.
 #include "studio/vectortextctrl.h"
+#include "studio/connect.h"
 
 #include "studio/scalartext.h"
 
@@ -23,8 +24,7 @@ TVectorTextCtrl::TVectorTextCtrl(wxWindow* parent, wxWindowID id, const wxString
 }
 
 int TVectorTextCtrl::OnInit() {
-  Bind(
-      wxEVT_TEXT, [this](wxCommandEvent& event) { DispatchTextUpdate(*this, event); }, GetId());
+  ConnectEvent(*this, wxEVT_TEXT, &DispatchTextUpdate, GetId());
   return 0;
 }
 
