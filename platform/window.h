@@ -15,7 +15,7 @@ public:
   TGLWindow& operator=(const TGLWindow&) = delete;
 
   // Opens a window (never full screen) whose client area is width x height pixels, with a
-  // double-buffered OpenGL compatibility context (and a depth buffer when asked) made current.
+  // double-buffered OpenGL legacy (not core-profile) context (and a depth buffer when asked) made current.
   // Starts SDL's video part when needed. False when the window or the context cannot be made.
   bool Open(int width, int height, const std::string& title, bool depthBuffer);
   bool IsOpen() const { return Window != nullptr; }

@@ -68,11 +68,18 @@ int CheckGLSLSupport() {
   while (platform::KeyHits(platform::KEY_ESCAPE) == 0 && !platform::CloseRequested()) {
     glClear(GL_COLOR_BUFFER_BIT);
     view.Render(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (platform::MouseHits(platform::MOUSE_LEFT) != 0) {
-      view.SetZoomRect(platform::MouseX(), platform::MouseY(), 400, 300, SCREEN_WIDTH, SCREEN_HEIGHT);
-    }
-    if (platform::MouseHits(platform::MOUSE_RIGHT) != 0) {
-      view.SetZoomRect(platform::MouseX(), platform::MouseY(), 1600, 1200, SCREEN_WIDTH, SCREEN_HEIGHT);
+    // Both zooms of one pass use the same pointer position.
+    const bool zoomIn = platform::MouseHits(platform::MOUSE_LEFT) != 0;
+    const bool zoomOut = platform::MouseHits(platform::MOUSE_RIGHT) != 0;
+    if (zoomIn || zoomOut) {
+      const int x = platform::MouseX();
+      const int y = platform::MouseY();
+      if (zoomIn) {
+        view.SetZoomRect(x, y, 400, 300, SCREEN_WIDTH, SCREEN_HEIGHT);
+      }
+      if (zoomOut) {
+        view.SetZoomRect(x, y, 1600, 1200, SCREEN_WIDTH, SCREEN_HEIGHT);
+      }
     }
     Window().Flip();
     timer.Wait();
