@@ -95,7 +95,8 @@ int TLuaHandler::LoadFile(const std::string& path) {
 }
 
 void TLuaHandler::ThrowScriptError(const std::string& message) {
-  FatalError(message);
+  // Host text ends at its first zero byte.
+  FatalError(message.substr(0, message.find('\0')));
 }
 
 std::vector<std::string> TLuaHandler::ReadStringArray() {

@@ -65,6 +65,10 @@ TEST_F(LuaHandlerTest, RuntimeErrorInAMethodEndsTheProgram) {
   RunLua("Thing.Update = 5");
   EXPECT_EXIT(LuaHandler->CallObjectMethod(*obj, "Update"), ::testing::ExitedWithCode(255),
               "^attempt to call a number value$");
+  // The message goes out as host text: it ends at its first zero byte.
+  RunLua("function Thing.Update(self) error('cut\\0off', 0) end");
+  EXPECT_EXIT(LuaHandler->CallObjectMethod(*obj, "Update"), ::testing::ExitedWithCode(255),
+              ::testing::Eq(std::string("cut")));
 }
 
 TEST_F(LuaHandlerTest, ReadStringArrayGivesTextsAndKeepsTheValue) {
