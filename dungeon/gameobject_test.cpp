@@ -6,10 +6,7 @@
 namespace kelvra::dungeon {
 namespace {
 
-using testing::LuaText;
-using testing::RunLua;
-using testing::TestData;
-using testing::TWorkingDirectory;
+using namespace testing;
 
 // The scenario of testdata/game loaded: start map "#<..@.>>#", the hero at column 4.
 class GameObjectTest : public testing::TGameTest {

@@ -6,10 +6,7 @@
 namespace kelvra::dungeon {
 namespace {
 
-using testing::LuaText;
-using testing::RunLua;
-using testing::TestData;
-using testing::TWorkingDirectory;
+using namespace testing;
 
 class LuaHandlerTest : public testing::TGameTest {
 protected:

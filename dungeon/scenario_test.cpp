@@ -7,10 +7,7 @@
 namespace kelvra::dungeon {
 namespace {
 
-using testing::LuaText;
-using testing::RunLua;
-using testing::TestData;
-using testing::TWorkingDirectory;
+using namespace testing;
 
 class ScenarioTest : public testing::TGameTest {};
 
