@@ -21,10 +21,8 @@ TFractalDialog::TFractalDialog(TMainWindow* parent, wxWindowID id, const wxStrin
 }
 
 int TFractalDialog::OnInit() {
-  auto& mainWindow = static_cast<TMainWindow&>(*GetParent());
-  ParentProject = mainWindow.CurrentProject;
+  ParentProject = EditedProject(*this);
   if (ParentProject == nullptr) {
-    Destroy();
     return 0;
   }
   const auto& fractal = *ParentProject->Fractal;
@@ -69,7 +67,7 @@ int TFractalDialog::OnInit() {
     target.DiffuseColor = FractalColor;
     target.FractalType = FractalType;
   };
-  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject, mainWindow);
+  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject);
 }
 
 int TFractalDialog::DispatchColorPick(TFractalDialog& dialog, wxCommandEvent& event) {

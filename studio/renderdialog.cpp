@@ -47,10 +47,8 @@ TRenderDialog::TRenderDialog(TMainWindow* parent, wxWindowID id, const wxString&
 }
 
 int TRenderDialog::OnInit() {
-  auto& mainWindow = static_cast<TMainWindow&>(*GetParent());
-  ParentProject = mainWindow.CurrentProject;
+  ParentProject = EditedProject(*this);
   if (ParentProject == nullptr) {
-    Destroy();
     return 0;
   }
   const auto& camera = *ParentProject->Camera;
@@ -112,7 +110,7 @@ int TRenderDialog::OnInit() {
     ParentProject->Fractal->Iterations = Iterations;
     ParentProject->Fractal->Epsilon = Epsilon;
   };
-  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject, mainWindow);
+  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject);
 }
 
 int TRenderDialog::DispatchWidthUpdate(TRenderDialog& dialog, wxCommandEvent& event) {

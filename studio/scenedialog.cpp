@@ -34,10 +34,8 @@ TSceneDialog::TSceneDialog(TMainWindow* parent, wxWindowID id, const wxString& t
 }
 
 int TSceneDialog::OnInit() {
-  auto& mainWindow = static_cast<TMainWindow&>(*GetParent());
-  ParentProject = mainWindow.CurrentProject;
+  ParentProject = EditedProject(*this);
   if (ParentProject == nullptr) {
-    Destroy();
     return 0;
   }
   const auto& camera = *ParentProject->Camera;
@@ -74,7 +72,7 @@ int TSceneDialog::OnInit() {
     target.Locate(CameraPosition, 0);
     target.BackgroundColor = BackgroundColor;
   };
-  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject, mainWindow);
+  return RunSettingsFrame(*this, sizer, connect, Changed, writeBack, *ParentProject);
 }
 
 int TSceneDialog::DispatchColorPick(TSceneDialog& dialog, wxCommandEvent& event) {

@@ -66,9 +66,17 @@ int PickColor(wxWindow* dialog, wxCommandEvent& event, mathext::PVector& color, 
   return 0;
 }
 
+TProject* EditedProject(wxDialog& dialog) {
+  TProject* const project = static_cast<TMainWindow&>(*dialog.GetParent()).CurrentProject;
+  if (project == nullptr) {
+    dialog.Destroy();
+  }
+  return project;
+}
+
 int RunSettingsFrame(wxDialog& dialog, wxSizer* sizer, const std::function<void()>& connect,
-                     const int& changed, const std::function<void()>& writeBack, TProject& project,
-                     TMainWindow& mainWindow) {
+                     const int& changed, const std::function<void()>& writeBack, TProject& project) {
+  auto& mainWindow = static_cast<TMainWindow&>(*dialog.GetParent());
   dialog.SetSizer(sizer, true);
   // The given size, grown where the toolkit's fonts need more room for the form.
   wxSize size = dialog.GetSize();

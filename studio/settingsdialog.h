@@ -44,11 +44,14 @@ TColourDialogRunner& ColourDialogRunner();
 // and changed 1. A cancelled colour dialog changes nothing.
 int PickColor(wxWindow* dialog, wxCommandEvent& event, mathext::PVector& color, int& changed);
 
+// The project a settings dialog edits: the current project of the main window, the dialog's parent.
+// Without a current project the dialog destroys itself and nullptr comes back.
+TProject* EditedProject(wxDialog& dialog);
+
 // What a settings dialog does once its controls are built: takes the sizer, centres, connects the
 // handlers, runs modally; after OK with a change it writes back, marks the project changed, destroys
-// itself and has the main window render; otherwise it only destroys itself. Returns 0.
+// itself and has the main window, its parent, render; otherwise it only destroys itself. Returns 0.
 int RunSettingsFrame(wxDialog& dialog, wxSizer* sizer, const std::function<void()>& connect,
-                     const int& changed, const std::function<void()>& writeBack, TProject& project,
-                     TMainWindow& mainWindow);
+                     const int& changed, const std::function<void()>& writeBack, TProject& project);
 
 } // namespace kelvra::studio
