@@ -41,6 +41,9 @@ TEST_F(FractalDialog, ShowsTheFractalAndAbbrechenWritesNothing) {
       TITLE, [this] { Window->CreateFractalDialog(); },
       [this](wxDialog& dialog) {
         testing::ExpectLaidOut(dialog, wxSize(300, 155));
+        EXPECT_EQ(testing::LaidOutControls(dialog),
+                  (std::vector<std::string>{"C  = ", "#300", "Farbe:", "#301", "Fraktaltyp:", "Quadratisch",
+                                            "Kubisch", "OK", "Abbrechen"}));
         EXPECT_EQ(CField(dialog).GetValue(), "<0.000,0.000,0.000,0.000>");
         EXPECT_TRUE(
             static_cast<wxRadioButton*>(dialog.FindWindow(TFractalDialog::wxID_RADIO_SQUARED))->GetValue());

@@ -57,6 +57,10 @@ TEST_F(RenderDialog, ShowsTheSettingsAndJudgesSizeTexts) {
       [this](wxDialog& dialog) {
         auto& render = static_cast<TRenderDialog&>(dialog);
         testing::ExpectLaidOut(dialog, wxSize(300, 147));
+        EXPECT_EQ(
+            testing::LaidOutControls(dialog),
+            (std::vector<std::string>{"Bildbreite:", "#300", "Bildh\u00f6he:", "#301", "Iterationen:", "#304",
+                                      "Epsilon:", "#305", "Schatten", "Antialiasing", "OK", "Abbrechen"}));
         wxTextCtrl& width = Text(dialog, TRenderDialog::wxID_TEXTCTRL_WIDTH);
         EXPECT_EQ(width.GetValue(), "320");
         EXPECT_EQ(Text(dialog, TRenderDialog::wxID_TEXTCTRL_HEIGHT).GetValue(), "24");

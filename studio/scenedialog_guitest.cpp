@@ -36,6 +36,10 @@ TEST_F(SceneDialog, ShowsTheStandardSceneAndAbbrechenWritesNothing) {
       TITLE, [this] { Window->CreateSceneDialog(); },
       [this](wxDialog& dialog) {
         testing::ExpectLaidOut(dialog, wxSize(300, 185));
+        EXPECT_EQ(testing::LaidOutControls(dialog),
+                  (std::vector<std::string>{"Fraktaldrehung:", "#300", "Lichtposition:", "#301",
+                                            "Kameraposition:", "#302", "Hintergrundfarbe:", "#303", "OK",
+                                            "Abbrechen"}));
         // The standard turn (30, 40, 0) shows cut to hundredths: the angle or one hundredth less.
         const TVectorTextCtrl& angles = Field(dialog, TSceneDialog::wxID_VTEXTCTRL_FROTATION);
         ASSERT_EQ(angles.ScalarString.size(), 3u);

@@ -5,9 +5,11 @@
 #include "studio/settingsdialog.h"
 
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/wx.h>
@@ -15,7 +17,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace kelvra::studio::testing {
 
@@ -60,6 +64,28 @@ inline void ExpectLaidOut(wxDialog& dialog, const wxSize& given) {
   for (const wxWindow* child : dialog.GetChildren()) {
     EXPECT_TRUE(client.Contains(child->GetRect())) << "control " << child->GetId() << " sticks out";
   }
+}
+
+// The controls of a sizer tree in layout order: each window's label, or "#" and its id for the fields
+// and swatches, which show no label of their own.
+inline void CollectLaidOutControls(const wxSizer& sizer, std::vector<std::string>& controls) {
+  for (const wxSizerItem* item : sizer.GetChildren()) {
+    if (const wxSizer* inner = item->GetSizer()) {
+      CollectLaidOutControls(*inner, controls);
+    } else if (const wxWindow* window = item->GetWindow()) {
+      const bool unlabelled = dynamic_cast<const wxTextEntry*>(window) != nullptr ||
+                              dynamic_cast<const wxSpinCtrl*>(window) != nullptr ||
+                              dynamic_cast<const wxBitmapButton*>(window) != nullptr;
+      controls.push_back(unlabelled ? "#" + std::to_string(window->GetId())
+                                    : window->GetLabel().utf8_string());
+    }
+  }
+}
+
+inline std::vector<std::string> LaidOutControls(const wxWindow& window) {
+  std::vector<std::string> controls;
+  CollectLaidOutControls(*window.GetSizer(), controls);
+  return controls;
 }
 
 // Answers the colour pick's colour dialogs while it lives, without showing them, and keeps what they
