@@ -111,7 +111,7 @@ float ParseFloat(const std::string& text) {
     }
   }
   const std::string number = text.substr(start, pos - start);
-  return static_cast<float>(std::strtod(number.c_str(), nullptr));
+  return std::strtof(number.c_str(), nullptr);
 }
 
 std::int32_t TruncInteger(double value) {

@@ -38,13 +38,16 @@ TEST(ParseInteger, ReadsDecimalBinaryAndHexPrefixes) {
 }
 
 TEST(ParseFloat, ReadsTheDecimalNumberAtTheStart) {
+  // The last text lies just above halfway between 1 and the next float: rounded once, it goes up.
   const struct {
     const char* Text;
     float Value;
   } cases[] = {
-      {"12abc", 12.0f}, {"0.5", 0.5f}, {" -2.25x", -2.25f}, {"1e+20", 1e20f}, {"3e", 3.0f},
-      {".5", 0.5f},     {"5.", 5.0f},  {"abc", 0.0f},       {"", 0.0f},       {"0x10", 0.0f},
-      {"inf", 0.0f},    {"nan", 0.0f}, {"-", 0.0f},         {"0.1", 0.1f},
+      {"12abc", 12.0f}, {"0.5", 0.5f}, {" -2.25x", -2.25f},
+      {"1e+20", 1e20f}, {"3e", 3.0f},  {".5", 0.5f},
+      {"5.", 5.0f},     {"abc", 0.0f}, {"", 0.0f},
+      {"0x10", 0.0f},   {"inf", 0.0f}, {"nan", 0.0f},
+      {"-", 0.0f},      {"0.1", 0.1f}, {"1.0000000596046447753906251", 1.00000012f},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseFloat(c.Text), c.Value) << c.Text;
