@@ -1,13 +1,12 @@
 // Tests of TStream: byte layout, the read and write errors, and replacing writes.
 #include "platform/stream.h"
+#include "platform/testing/filebytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sys/resource.h>
 #include <vector>
@@ -16,6 +15,8 @@ namespace kelvra::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::WriteFileBytes;
 
 class StreamTest : public ::testing::Test {
 protected:
@@ -27,16 +28,6 @@ protected:
   void TearDown() override { fs::remove_all(Dir); }
 
   std::string PathOf(const char* name) const { return (Dir / name).string(); }
-
-  static std::vector<unsigned char> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
 
   fs::path Dir;
 };
@@ -53,7 +44,7 @@ TEST_F(StreamTest, WritesLittleEndianWithoutAlignment) {
   stream->Close();
   const std::vector<unsigned char> expected = {0xAB, 0x40, 0x01, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
                                                0x00, 0x00, 0x70, 0x42, 0x00, 0x00, 0x80, 0x3F};
-  EXPECT_EQ(Bytes(path), expected);
+  EXPECT_EQ(FileBytes(path), expected);
   EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
 }
 
@@ -91,11 +82,11 @@ TEST_F(StreamTest, ReadsBackEveryValueUnchanged) {
 
 TEST_F(StreamTest, IncompleteFieldRaisesReadError) {
   const std::string path = PathOf("short.bin");
-  WriteBytes(path, {1, 2, 3});
+  WriteFileBytes(path, {1, 2, 3});
   auto stream = TStream::Open(path, true, false);
   ASSERT_TRUE(stream);
   EXPECT_THROW(stream->ReadInt(), TStreamError);
-  WriteBytes(path, {});
+  WriteFileBytes(path, {});
   stream = TStream::Open(path, true, false);
   ASSERT_TRUE(stream);
   EXPECT_THROW(stream->ReadFloat(), TStreamError);
@@ -107,34 +98,34 @@ TEST_F(StreamTest, UnopenablePathsYieldNoStream) {
   EXPECT_FALSE(TStream::Open(PathOf("nofolder/a.bin"), false, true));
   EXPECT_FALSE(TStream::Open(PathOf("folder"), true, false));
   EXPECT_FALSE(TStream::Open(PathOf("folder"), false, true));
-  WriteBytes(PathOf("a.bin"), {1});
+  WriteFileBytes(PathOf("a.bin"), {1});
   EXPECT_FALSE(TStream::Open(PathOf("a.bin"), false, false));
 }
 
 TEST_F(StreamTest, ReplacingWriteKeepsOldFileUntilClosed) {
   const std::string path = PathOf("a.bin");
-  WriteBytes(path, {9, 9, 9, 9, 9, 9});
+  WriteFileBytes(path, {9, 9, 9, 9, 9, 9});
   {
     auto stream = TStream::Open(path, false, true);
     ASSERT_TRUE(stream);
     stream->WriteInt(7);
     // Dropped without Close: the old file stays.
   }
-  EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{9, 9, 9, 9, 9, 9}));
+  EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{9, 9, 9, 9, 9, 9}));
   EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
 
   auto stream = TStream::Open(path, false, true);
   ASSERT_TRUE(stream);
   stream->WriteInt(7);
-  EXPECT_EQ(Bytes(path).size(), 6u);
+  EXPECT_EQ(FileBytes(path).size(), 6u);
   stream->Close();
-  EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{7, 0, 0, 0}));
+  EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{7, 0, 0, 0}));
 }
 
 TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
   const std::string real = PathOf("real.bin");
   const std::string link = PathOf("link.bin");
-  WriteBytes(real, {1});
+  WriteFileBytes(real, {1});
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
   fs::create_symlink(real, link);
   auto stream = TStream::Open(link, false, true);
@@ -142,7 +133,7 @@ TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
   stream->WriteByte(5);
   stream->Close();
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Bytes(real), (std::vector<unsigned char>{5}));
+  EXPECT_EQ(FileBytes(real), (std::vector<unsigned char>{5}));
   EXPECT_EQ(fs::status(real).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
 }
@@ -150,7 +141,7 @@ TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
 // A file size limit makes the disk refuse the bytes, as a full disk would.
 TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
   const std::string path = PathOf("a.bin");
-  WriteBytes(path, {1, 2, 3, 4});
+  WriteFileBytes(path, {1, 2, 3, 4});
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
@@ -173,7 +164,7 @@ TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
   }
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_TRUE(raised);
-  EXPECT_EQ(Bytes(path), (std::vector<unsigned char>{1, 2, 3, 4}));
+  EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{1, 2, 3, 4}));
   EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
 }
 

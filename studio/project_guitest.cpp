@@ -15,6 +15,8 @@
 namespace kelvra::studio {
 namespace {
 
+using platform::testing::WriteFileBytes;
+
 namespace fs = std::filesystem;
 
 // A project test with a progress window that the render feedback finds.
@@ -176,7 +178,7 @@ TEST_F(ProjectGuiTest, UnreadableRenderingLoadsWithoutImage) {
   EXPECT_FALSE(project->GetBitmap().IsOk());
 
   fs::remove_all("Renderings/p.png");
-  WriteBytes("Renderings/p.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0});
+  WriteFileBytes("Renderings/p.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0});
   project = StandardProject("p", "p.fractal");
   EXPECT_EQ(project->LoadFromFile(), 0);
   EXPECT_FALSE(project->GetImage());

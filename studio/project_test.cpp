@@ -14,6 +14,9 @@
 namespace kelvra::studio {
 namespace {
 
+using platform::testing::FileBytes;
+using platform::testing::WriteFileBytes;
+
 namespace fs = std::filesystem;
 using mathext::TVector;
 using ProjectTest = ProjectFolderTest;
@@ -139,22 +142,22 @@ TEST_F(ProjectTest, SavedProjectLoadsBackWithAQuadraticFractal) {
 
 TEST_F(ProjectTest, BytesPastTheRecordAreIgnored) {
   ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
-  auto bytes = Bytes("a.fractal");
+  auto bytes = FileBytes("a.fractal");
   bytes.resize(500, 0xEE);
-  WriteBytes("long.fractal", bytes);
+  WriteFileBytes("long.fractal", bytes);
   auto project = StandardProject("long", "long.fractal");
   ASSERT_EQ(project->LoadFromFile(), 0);
   project->SetPath("again.fractal");
   ASSERT_EQ(project->SaveToFile(), 0);
-  EXPECT_EQ(Bytes("again.fractal"), Bytes("a.fractal"));
+  EXPECT_EQ(FileBytes("again.fractal"), FileBytes("a.fractal"));
 }
 
 TEST_F(ProjectTest, UnreadableFileIsReportedAndLeavesTheProjectAlone) {
   ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
-  auto bytes = Bytes("a.fractal");
+  auto bytes = FileBytes("a.fractal");
   bytes.pop_back();
-  WriteBytes("short.fractal", bytes);
-  WriteBytes("empty.fractal", {});
+  WriteFileBytes("short.fractal", bytes);
+  WriteFileBytes("empty.fractal", {});
   fs::create_directories("folder.fractal");
   struct Case {
     const char* Path;
@@ -198,7 +201,7 @@ TEST_F(ProjectTest, UnwritablePathIsReportedAndWritesNothing) {
 // A file size limit makes the disk refuse the record, as a full disk would.
 TEST_F(ProjectTest, FailedSaveLeavesTheOldFileIntact) {
   ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
-  const auto old = Bytes("a.fractal");
+  const auto old = FileBytes("a.fractal");
   auto project = StandardProject("a", "a.fractal");
   project->OutputWidth = 1000;
   std::signal(SIGXFSZ, SIG_IGN);
@@ -211,7 +214,7 @@ TEST_F(ProjectTest, FailedSaveLeavesTheOldFileIntact) {
   setrlimit(RLIMIT_FSIZE, &unlimited);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
-  EXPECT_EQ(Bytes("a.fractal"), old);
+  EXPECT_EQ(FileBytes("a.fractal"), old);
   EXPECT_FALSE(fs::exists("a.fractal.tmp"));
 }
 
@@ -222,7 +225,7 @@ TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
 
   // Without "Renderings/": the record alone, and no message.
   ASSERT_EQ(project->SaveToFile(), 0);
-  EXPECT_EQ(Bytes("record.fractal").size(), 414u);
+  EXPECT_EQ(FileBytes("record.fractal").size(), 414u);
   EXPECT_TRUE(Errors.empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
 
@@ -236,10 +239,10 @@ TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
   EXPECT_FALSE(fs::exists("Renderings/name.png.tmp"));
 
   // No image: the older PNG stays.
-  const auto oldPng = Bytes("Renderings/name.png");
+  const auto oldPng = FileBytes("Renderings/name.png");
   project->Image.reset();
   ASSERT_EQ(project->SaveToFile(), 0);
-  EXPECT_EQ(Bytes("Renderings/name.png"), oldPng);
+  EXPECT_EQ(FileBytes("Renderings/name.png"), oldPng);
 }
 
 TEST_F(ProjectTest, MarksWithoutAListChangeOnlyTheFlag) {

@@ -11,6 +11,9 @@
 namespace kelvra::studio {
 namespace {
 
+using platform::testing::FileBytes;
+using platform::testing::WriteFileBytes;
+
 using mathext::TMatrix;
 using mathext::Vec3;
 using mathext::Vec4;
@@ -20,7 +23,7 @@ using ProjectStreamTest = ProjectFolderTest;
 TEST_F(ProjectStreamTest, StandardProjectRecordLayout) {
   auto project = StandardProject("std", "std.fractal");
   ASSERT_EQ(project->SaveToFile(), 0);
-  const auto bytes = Bytes("std.fractal");
+  const auto bytes = FileBytes("std.fractal");
   ASSERT_EQ(bytes.size(), 414u);
   const std::vector<unsigned char> head = {0x40, 0x01, 0x00, 0x00, 0xF0, 0x00, 0x00,
                                            0x00, 0x00, 0x00, 0x70, 0x42, 0x00, 0x00};
@@ -100,7 +103,7 @@ TEST_F(ProjectStreamTest, RoundTripGivesEveryFieldBack) {
   camera->Locate(std::make_shared<mathext::TVector>(Vec4(1, 2, 3, 4)), 0);
   camera->Scale(std::make_shared<mathext::TVector>(Vec4(0, -1, 2, 0.5f)));
   WriteRecord("a.fractal", -5, 0, *camera, *fractal);
-  ASSERT_EQ(Bytes("a.fractal").size(), 414u);
+  ASSERT_EQ(FileBytes("a.fractal").size(), 414u);
 
   auto stream = TProjectStream::OpenProject("a.fractal", 1, 0);
   ASSERT_TRUE(stream);
@@ -130,14 +133,14 @@ TEST_F(ProjectStreamTest, RoundTripGivesEveryFieldBack) {
 
   // Every other stored bit: what was read writes the very same record again.
   WriteRecord("b.fractal", -5, 0, *readCamera, *readFractal);
-  EXPECT_EQ(Bytes("b.fractal"), Bytes("a.fractal"));
+  EXPECT_EQ(FileBytes("b.fractal"), FileBytes("a.fractal"));
 }
 
 TEST_F(ProjectStreamTest, ShortRecordFailsAtTheFirstIncompleteField) {
   ASSERT_EQ(StandardProject("std", "std.fractal")->SaveToFile(), 0);
-  auto bytes = Bytes("std.fractal");
+  auto bytes = FileBytes("std.fractal");
   bytes.pop_back();
-  WriteBytes("short.fractal", bytes);
+  WriteFileBytes("short.fractal", bytes);
   auto stream = TProjectStream::OpenProject("short.fractal", 1, 0);
   ASSERT_TRUE(stream);
   stream->ReadInt();
@@ -154,7 +157,7 @@ TEST_F(ProjectStreamTest, ShortRecordFailsAtTheFirstIncompleteField) {
       },
       platform::TStreamError);
 
-  WriteBytes("empty.fractal", {});
+  WriteFileBytes("empty.fractal", {});
   stream = TProjectStream::OpenProject("empty.fractal", 1, 0);
   ASSERT_TRUE(stream);
   EXPECT_THROW(stream->ReadInt(), platform::TStreamError);

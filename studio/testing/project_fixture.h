@@ -1,6 +1,7 @@
 // Test fixture of the project tests: a fresh working folder, collected failure messages, file bytes.
 #pragma once
 
+#include "platform/testing/filebytes.h"
 #include "renderer/renderer.h"
 #include "studio/project.h"
 
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,16 +40,6 @@ protected:
     project->SetStandardValues();
     project->SetPath(path);
     return project;
-  }
-
-  static std::vector<unsigned char> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
   // The little-endian float at offset.
