@@ -2,6 +2,7 @@
 #include "studio/projectlist.h"
 #include "studio/connect.h"
 
+#include "platform/files.h"
 #include "studio/mainwindow.h"
 #include "studio/project.h"
 
@@ -14,6 +15,23 @@ namespace {
 
 constexpr int DESELECTION_DELAY_MS = 50;
 constexpr long MARK_STATES = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+constexpr int ICON_SIZE = 16;
+
+// A list icon from its PNG file; a missing or unreadable file gives a transparent picture, since
+// the image list takes no invalid bitmap.
+wxBitmap ListIcon(const char* path) {
+  wxBitmap icon;
+  if (platform::IsFile(path)) {
+    icon.LoadFile(path, wxBITMAP_TYPE_PNG);
+  }
+  if (icon.IsOk()) {
+    return icon;
+  }
+  wxImage blank(ICON_SIZE, ICON_SIZE);
+  blank.InitAlpha();
+  std::fill_n(blank.GetAlpha(), ICON_SIZE * ICON_SIZE, static_cast<unsigned char>(0));
+  return wxBitmap(blank);
+}
 
 // Whether a row other than the edited one shows the label.
 bool LabelTaken(wxListCtrl& list, long row, const wxString& label) {
@@ -41,9 +59,9 @@ TProjectListControl::TProjectListControl(wxWindow* parent, wxWindowID id, const 
 }
 
 int TProjectListControl::OnInit() {
-  auto images = new wxImageList(16, 16, true, 1);
+  auto images = new wxImageList(ICON_SIZE, ICON_SIZE, true, 1);
   for (const char* path : {"Media/Image.png", "Media/Animation.png"}) {
-    images->Add(wxBitmap(path, wxBITMAP_TYPE_PNG));
+    images->Add(ListIcon(path));
   }
   AssignImageList(images, wxIMAGE_LIST_SMALL);
 

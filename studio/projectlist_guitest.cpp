@@ -1,6 +1,8 @@
 // The project list in the main window: rows, renaming with its checks, selection and deselection.
 #include "studio/testing/mainwindow_fixture.h"
 
+#include <fstream>
+
 namespace kelvra::studio::testing {
 namespace {
 
@@ -49,6 +51,27 @@ TEST_F(ProjectListTest, RowsShowNameAndFirstIconAndTheColumnFitsTheControl) {
   ASSERT_NE(List().GetImageList(wxIMAGE_LIST_SMALL), nullptr);
   EXPECT_EQ(List().GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 2);
   EXPECT_EQ(List().ProjectAt(0), window.CurrentProject);
+}
+
+TEST_F(ProjectListTest, MissingOrUnreadableIconsLeaveBlankPicturesAndNoToolkitFailure) {
+  std::filesystem::remove("Media/Image.png");
+  std::ofstream("Media/Animation.png") << "no picture";
+  static int failures = 0;
+  failures = 0;
+  const wxAssertHandler_t old = wxSetAssertHandler(
+      [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++failures; });
+  wxLogNull quiet; // the toolkit's own report of the unreadable file
+  WriteProjectFile("a.fractal");
+  Start();
+  wxSetAssertHandler(old);
+  EXPECT_EQ(failures, 0);
+  const wxImageList* const images = List().GetImageList(wxIMAGE_LIST_SMALL);
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->GetImageCount(), 2);
+  for (int index = 0; index < 2; ++index) {
+    EXPECT_EQ(images->GetBitmap(index).GetSize(), wxSize(16, 16)) << index;
+  }
+  EXPECT_EQ(RowTexts(), std::vector<wxString>{"a"});
 }
 
 TEST_F(ProjectListTest, RenamingSetsNameAndPathAndLeavesFilesAlone) {
