@@ -84,10 +84,11 @@ protected:
     MainId = found[0];
   }
 
-  // Ids of this program's top-level windows titled "Kelvra Fractal" (main window and question box).
-  std::vector<std::string> Windows() const {
-    std::istringstream ids(Output("xdotool search --all --pid " + std::to_string(Pid) +
-                                  " --name '^Kelvra Fractal$' 2>/dev/null"));
+  // Ids of this program's top-level windows of the title, by default "Kelvra Fractal" (main window
+  // and question box).
+  std::vector<std::string> Windows(const std::string& title = "Kelvra Fractal") const {
+    std::istringstream ids(Output("xdotool search --all --pid " + std::to_string(Pid) + " --name '^" + title +
+                                  "$' 2>/dev/null"));
     std::vector<std::string> result;
     for (std::string id; ids >> id;) {
       result.push_back(id);
@@ -188,9 +189,13 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   EXPECT_EQ(ScreenPixel(x, y), (std::array<int, 3>{0, 0, 0})) << "nothing rendered yet";
   Keys(MainId, "ctrl+r");
   std::array<int, 3> shown{};
+  // The progress window stands over the view while the render runs: read the view while it is absent.
   EXPECT_TRUE(WaitFor([&] {
+    if (!Windows("Fortschritt").empty()) {
+      return false;
+    }
     shown = ScreenPixel(x, y);
-    return shown[0] + shown[1] + shown[2] > 60;
+    return shown[0] + shown[1] + shown[2] > 60 && Windows("Fortschritt").empty();
   })) << "the view shows no lit ball";
   // The ball's colour (154, 204, 255) shaded: blue stays the strongest channel.
   EXPECT_GE(shown[2], shown[0]);
