@@ -105,10 +105,8 @@ TEST_F(MainWindowTest, RenderShowsTheImageCentredOnTheBackground) {
   WriteProjectFile("kugel.fractal");
   TMainWindow& window = Start();
   TProject& project = *window.CurrentProject;
-  project.OutputWidth = 160;
-  project.OutputHeight = 120;
   *project.Camera->BackgroundColor = mathext::TVector{200, 30, 40, 1};
-  Command(TCustomMenuBar::ID_RENDER);
+  RenderAt(project, 160, 120);
   EXPECT_EQ(window.ProgressWindow, nullptr);
   ASSERT_TRUE(project.GetImage());
   EXPECT_EQ(project.GetImage()->Width(), 160);
@@ -149,9 +147,7 @@ TEST_F(MainWindowTest, NewThenSaveWritesProjectAndRenderingUnderTheLabel) {
   EXPECT_EQ(project.Path, "Fractals/Spirale.fractal");
   EXPECT_EQ(window.CurrentProject, &project) << "the marked project stays current";
 
-  project.OutputWidth = 16;
-  project.OutputHeight = 12;
-  Command(TCustomMenuBar::ID_RENDER);
+  RenderAt(project, 16, 12);
   std::filesystem::create_directories("Fractals");
   Command(wxID_SAVE);
   EXPECT_TRUE(exists("Fractals/Spirale.fractal"));
@@ -192,9 +188,7 @@ TEST_F(MainWindowTest, OpenAddsTheChosenFileOnTopAndSaveAsKeepsTheName) {
   Command(wxID_OPEN);
   EXPECT_EQ(List().GetItemCount(), 2);
 
-  window.CurrentProject->OutputWidth = 8;
-  window.CurrentProject->OutputHeight = 8;
-  Command(TCustomMenuBar::ID_RENDER);
+  RenderAt(*window.CurrentProject, 8, 8);
   Answers.push_back("Fractals/Kopie.fractal");
   Command(wxID_SAVEAS);
   EXPECT_EQ(Selections.back(), std::make_pair(wxString("Speichern unter"), wxString("b")));
@@ -352,16 +346,12 @@ TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
   WriteProjectFile("a.fractal");
   TMainWindow& window = Start();
   TProject& project = *window.CurrentProject;
-  project.OutputWidth = 8;
-  project.OutputHeight = 8;
-  Command(TCustomMenuBar::ID_RENDER);
+  RenderAt(project, 8, 8);
   const wxBitmap before = project.GetBitmap();
   for (const auto& [w, h] :
        {std::pair{0, 240}, std::pair{320, -1}, std::pair{16385, 16384}, std::pair{100000, 100000}}) {
-    project.OutputWidth = w;
-    project.OutputHeight = h;
     Errors.clear();
-    Command(TCustomMenuBar::ID_RENDER);
+    RenderAt(project, w, h);
     EXPECT_EQ(Errors.size(), 1U) << w << "x" << h;
     EXPECT_TRUE(project.GetBitmap().IsSameAs(before));
     EXPECT_EQ(window.ProgressWindow, nullptr);

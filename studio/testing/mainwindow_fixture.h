@@ -106,6 +106,13 @@ protected:
     Window->ProcessWindowEvent(event);
   }
 
+  // Gives the project an output size and renders it through the Render command.
+  void RenderAt(TProject& project, int width, int height) {
+    project.OutputWidth = width;
+    project.OutputHeight = height;
+    Command(TCustomMenuBar::ID_RENDER);
+  }
+
   TProjectListControl& List() { return *Window->ProjectListControl; }
 
   std::vector<wxString> RowTexts() {
