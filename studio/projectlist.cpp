@@ -33,10 +33,21 @@ wxBitmap ListIcon(const char* path) {
   return wxBitmap(blank);
 }
 
+// The first row from start (from the top for -1) whose text is exactly the text, or -1. The
+// toolkit's FindItem ignores case, which would take "kugel" for "Kugel".
+long FindRow(const wxListCtrl& list, long start, const wxString& text) {
+  for (long row = std::max(start, 0L); row < list.GetItemCount(); ++row) {
+    if (list.GetItemText(row) == text) {
+      return row;
+    }
+  }
+  return -1;
+}
+
 // Whether a row other than the edited one shows the label.
-bool LabelTaken(wxListCtrl& list, long row, const wxString& label) {
-  const long first = list.FindItem(-1, label, false);
-  const long next = list.FindItem(row + 1, label, false);
+bool LabelTaken(const wxListCtrl& list, long row, const wxString& label) {
+  const long first = FindRow(list, -1, label);
+  const long next = FindRow(list, row + 1, label);
   return ((first != -1) != (first == row)) || next != -1;
 }
 
@@ -90,7 +101,7 @@ int TProjectListControl::MarkProject(TProject* project) {
   if (project == nullptr) {
     return 0;
   }
-  const long found = FindItem(-1, project->Name, false);
+  const long found = FindRow(*this, -1, project->Name);
   for (long row = 0; row < GetItemCount(); ++row) {
     SetItemState(row, row == found ? MARK_STATES : 0, MARK_STATES);
   }

@@ -151,6 +151,20 @@ TEST_F(ProjectListTest, ChangedRowIsFoundByItsStarOnly) {
   EXPECT_EQ(List().ProjectAt(0)->Name, lower.Name);
 }
 
+TEST_F(ProjectListTest, RowTextsDifferingInCaseAreDifferentRows) {
+  WriteProjectFile("B.fractal");
+  WriteProjectFile("a.fractal");
+  Start();
+  ASSERT_EQ(RowTexts(), (std::vector<wxString>{"a", "B"}));
+  List().EditLabel(0);
+  Rename("b");
+  EXPECT_EQ(List().GetEditControl(), nullptr) << "no other row shows \"b\"";
+  EXPECT_EQ(List().ProjectAt(0)->Name, "b");
+  List().MarkProject(List().ProjectAt(1));
+  EXPECT_FALSE(RowSelected(0));
+  EXPECT_TRUE(RowSelected(1));
+}
+
 TEST_F(ProjectListTest, DeselectionAloneLeavesNoCurrentProjectAfterTheTimer) {
   WriteProjectFile("a.fractal");
   TMainWindow& window = Start();
