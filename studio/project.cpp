@@ -1,5 +1,6 @@
 // TProject: the standard scene, random fractals, rendering, and saving and loading a project.
 #include "studio/project.h"
+#include "studio/listrow.h"
 
 #include "mathext/vector.h"
 #include "platform/files.h"
@@ -59,7 +60,7 @@ void ChangeRowText(const wxString& from, const wxString& to) {
   if (list == nullptr) {
     return;
   }
-  const long row = list->FindItem(-1, from, false);
+  const long row = FindRow(*list, -1, from);
   if (row != -1) {
     list->SetItemText(row, to);
   }

@@ -129,24 +129,26 @@ TEST_F(ProjectGuiTest, MarksPutAndTakeTheStarInTheListRow) {
   list->InsertColumn(0, "");
   list->InsertItem(0, "b");
   list->InsertItem(0, "a");
+  list->InsertItem(0, "A"); // differs only in case: the row of "a" is found by its exact text
   ProjectHooks().ProjectList = [list]() -> wxListCtrl* { return list; };
 
   auto project = StandardProject("a");
   project->Changed = 1; // as the New command leaves it: changed, but no star yet
-  EXPECT_EQ(list->GetItemText(0), "a");
+  EXPECT_EQ(list->GetItemText(1), "a");
   project->MarkChanged();
   project->MarkChanged();
-  EXPECT_EQ(list->GetItemText(0), "a*");
-  EXPECT_EQ(list->GetItemText(1), "b");
+  EXPECT_EQ(list->GetItemText(0), "A");
+  EXPECT_EQ(list->GetItemText(1), "a*");
+  EXPECT_EQ(list->GetItemText(2), "b");
   EXPECT_EQ(project->Changed, 1);
   project->MarkUnchanged();
-  EXPECT_EQ(list->GetItemText(0), "a");
+  EXPECT_EQ(list->GetItemText(1), "a");
   EXPECT_EQ(project->Changed, 0);
 
   // Unchanged: nothing happens, not even to a row that reads "a*".
-  list->SetItemText(0, "a*");
+  list->SetItemText(1, "a*");
   project->MarkUnchanged();
-  EXPECT_EQ(list->GetItemText(0), "a*");
+  EXPECT_EQ(list->GetItemText(1), "a*");
 
   ProjectHooks().ProjectList = nullptr;
   frame->Destroy();

@@ -1,6 +1,7 @@
 // The project list: one row per project, newest on top, with in-place renaming.
 #include "studio/projectlist.h"
 #include "studio/connect.h"
+#include "studio/listrow.h"
 
 #include "platform/files.h"
 #include "studio/mainwindow.h"
@@ -31,17 +32,6 @@ wxBitmap ListIcon(const char* path) {
   blank.InitAlpha();
   std::fill_n(blank.GetAlpha(), ICON_SIZE * ICON_SIZE, static_cast<unsigned char>(0));
   return wxBitmap(blank);
-}
-
-// The first row from start (from the top for -1) whose text is exactly the text, or -1. The
-// toolkit's FindItem ignores case, which would take "kugel" for "Kugel".
-long FindRow(const wxListCtrl& list, long start, const wxString& text) {
-  for (long row = std::max(start, 0L); row < list.GetItemCount(); ++row) {
-    if (list.GetItemText(row) == text) {
-      return row;
-    }
-  }
-  return -1;
 }
 
 // Whether a row other than the edited one shows the label.
