@@ -76,8 +76,8 @@ inline void CollectLaidOutControls(const wxSizer& sizer, std::vector<std::string
       const bool unlabelled = dynamic_cast<const wxTextEntry*>(window) != nullptr ||
                               dynamic_cast<const wxSpinCtrl*>(window) != nullptr ||
                               dynamic_cast<const wxBitmapButton*>(window) != nullptr;
-      controls.push_back(unlabelled ? "#" + std::to_string(window->GetId())
-                                    : window->GetLabel().utf8_string());
+      const wxString text = unlabelled ? wxString::Format("#%d", window->GetId()) : window->GetLabel();
+      controls.push_back(text.utf8_string());
     }
   }
 }
