@@ -34,7 +34,9 @@ std::string Extension(const std::string& path) {
   return extension.empty() ? extension : extension.substr(1);
 }
 
-std::string BaseName(const std::string& path) { return fs::path(path).stem().string(); }
+std::string BaseName(const std::string& path) {
+  return fs::path(path).stem().string();
+}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;

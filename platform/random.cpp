@@ -18,6 +18,8 @@ double NextRandom() {
   return static_cast<double>(Generator()() >> 11) * 0x1.0p-53;
 }
 
-void ResetRandom() { Generator().seed(std::mt19937_64::default_seed); }
+void ResetRandom() {
+  Generator().seed(std::mt19937_64::default_seed);
+}
 
 } // namespace kelvra::platform
