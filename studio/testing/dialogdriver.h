@@ -3,6 +3,7 @@
 #pragma once
 
 #include "studio/settingsdialog.h"
+#include "studio/testing/yield.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
@@ -22,19 +23,6 @@
 #include <vector>
 
 namespace kelvra::studio::testing {
-
-// Runs the event loop until done() holds or a generous time has passed.
-inline bool YieldUntil(const std::function<bool()>& done, int seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    wxTheApp->Yield(false);
-    wxMilliSleep(5);
-  }
-  return true;
-}
 
 // A user change of a text field: the new text with the caret where the change left it, then the
 // text-updated event the toolkit would send.

@@ -8,6 +8,7 @@
 #include "studio/menubar.h"
 #include "studio/project.h"
 #include "studio/projectlist.h"
+#include "studio/testing/yield.h"
 
 #include <gtest/gtest.h>
 #include <wx/wx.h>
@@ -76,19 +77,6 @@ protected:
     project->SetStandardValues();
     project->SetPath(wxString::FromUTF8("Fractals/" + file));
     ASSERT_EQ(project->SaveToFile(), 0);
-  }
-
-  // Runs the event loop until done() holds or a generous time has passed.
-  static bool YieldUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) {
-        return false;
-      }
-      wxTheApp->Yield(false);
-      wxMilliSleep(5);
-    }
-    return true;
   }
 
   // Lets the toolkit finish what is pending (layout, paints, posted calls).
