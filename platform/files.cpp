@@ -9,6 +9,15 @@ namespace fs = std::filesystem;
 
 namespace kelvra::platform {
 
+namespace {
+
+std::string Name(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
 bool IsFile(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -30,12 +39,14 @@ std::vector<std::string> ListFolder(const std::string& path) {
 }
 
 std::string Extension(const std::string& path) {
-  const std::string extension = fs::path(path).extension().string();
-  return extension.empty() ? extension : extension.substr(1);
+  const std::string name = Name(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
 std::string BaseName(const std::string& path) {
-  return fs::path(path).stem().string();
+  const std::string name = Name(path);
+  return name.substr(0, name.rfind('.'));
 }
 
 std::string AbsolutePath(const std::string& path) {

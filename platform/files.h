@@ -12,9 +12,11 @@ bool IsFolder(const std::string& path);
 // Names (not paths) of the entries of a folder, sorted by name; empty when the folder is missing.
 std::vector<std::string> ListFolder(const std::string& path);
 
-// "a/b.Fractal" -> "Fractal" (no dot); "" when the name has no extension.
+// The name is the path's last component, the text after its last "/" or "\"; its extension is the
+// text after the name's last ".".
+// "a/b.Fractal" -> "Fractal" (no dot); "" when the name has no ".".
 std::string Extension(const std::string& path);
-// "a/b.fractal" -> "b": the name without folder and extension.
+// "a/b.c.fractal" -> "b.c": the name cut before its last ".", when it has one.
 std::string BaseName(const std::string& path);
 std::string AbsolutePath(const std::string& path);
 

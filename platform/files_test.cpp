@@ -17,7 +17,9 @@ TEST(Files, PathPieces) {
                         {"A.FRACTAL", "FRACTAL", "A"},
                         {"C.fractal.bak", "bak", "C.fractal"},
                         {"D", "", "D"},
-                        {"dir.x/D", "", "D"}};
+                        {"dir.x/D", "", "D"},
+                        {"C:\\x\\K.fractal", "fractal", "K"},
+                        {".fractal", "fractal", ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(Extension(c.Path), c.Extension) << c.Path;
     EXPECT_EQ(BaseName(c.Path), c.BaseName) << c.Path;

@@ -30,22 +30,14 @@ constexpr int RENDER_INTERVAL_MS = 50;
 constexpr wxWindowID STATUSBAR_ID = 100;
 const char* const PROJECT_WILDCARD = "Fractal files (*.fractal)|*.fractal";
 
-std::string Utf8(const wxString& text) {
-  return std::string(text.utf8_str());
-}
-
 } // namespace
 
 wxString ProjectNameOf(const wxString& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const wxString file = slash == wxString::npos ? path : path.substr(slash + 1);
-  const size_t dot = file.find_last_of('.');
-  return dot == wxString::npos ? file : file.substr(0, dot);
+  return wxString::FromUTF8(platform::BaseName(path.utf8_string()));
 }
 
 bool IsProjectFileName(const wxString& name) {
-  const size_t dot = name.find_last_of('.');
-  return dot != wxString::npos && name.substr(dot + 1).Lower() == "fractal";
+  return wxString::FromUTF8(platform::Extension(name.utf8_string())).Lower() == "fractal";
 }
 
 TMainWindow* OpenMainWindow() {
@@ -141,7 +133,7 @@ int TMainWindow::ReadFractalFolder() {
   for (const std::string& entry : platform::ListFolder("Fractals")) {
     const wxString name = wxString::FromUTF8(entry);
     const wxString path = "Fractals/" + name;
-    if (platform::IsFile(Utf8(path)) && IsProjectFileName(name)) {
+    if (platform::IsFile(path.utf8_string()) && IsProjectFileName(name)) {
       OpenFractal(path, 0);
       wxTheApp->Yield(false);
     }
