@@ -91,6 +91,11 @@ wxBitmap BitmapFrom(const platform::TPixmap& pixels) {
   return wxBitmap(image);
 }
 
+// The rendering of the project named name: it follows the name, not the project's path.
+std::string RenderingPath(const wxString& name) {
+  return ("Renderings/" + name + ".png").utf8_string();
+}
+
 // Writes the PNG beside its place and moves it there once complete; a failure is not reported.
 void WriteRendering(const platform::TPixmap& image, const std::string& path) {
   const std::string temporary = platform::TemporaryPathFor(path);
@@ -221,7 +226,7 @@ int TProject::SaveToFile() {
     return -1;
   }
   if (Image) {
-    WriteRendering(*Image, ("Renderings/" + Name + ".png").utf8_string());
+    WriteRendering(*Image, RenderingPath(Name));
   }
   try {
     stream->WriteInt(OutputWidth);
@@ -260,7 +265,7 @@ int TProject::LoadFromFile() {
     return -1;
   }
 
-  const std::string rendering = ("Renderings/" + Name + ".png").utf8_string();
+  const std::string rendering = RenderingPath(Name);
   if (platform::IsFile(rendering) || platform::IsFolder(rendering)) {
     std::shared_ptr<platform::TPixmap> image = platform::TPixmap::ReadPNG(rendering);
     if (image) {
