@@ -47,9 +47,12 @@ std::uint8_t TDungeon::Cell(std::int32_t column, std::int32_t row, int layer) co
   return MapData[Index(column, row) * CELL_LAYERS + static_cast<std::size_t>(layer)];
 }
 
+bool TDungeon::InGrid(std::int32_t column, std::int32_t row) const {
+  return column >= 0 && row >= 0 && column < GridWidth && row < GridHeight;
+}
+
 std::shared_ptr<TGameObject> TDungeon::ObjectAt(std::int32_t column, std::int32_t row) const {
-  const bool inGrid = column >= 0 && row >= 0 && column < GridWidth && row < GridHeight;
-  return inGrid ? MapObjects[Index(column, row)].lock() : nullptr;
+  return InGrid(column, row) ? MapObjects[Index(column, row)].lock() : nullptr;
 }
 
 int TDungeon::IsWall(std::int32_t column, std::int32_t row) const {
@@ -61,14 +64,14 @@ int TDungeon::IsWall(std::int32_t column, std::int32_t row) const {
 }
 
 int TDungeon::PlaceObject(const std::shared_ptr<TGameObject>& obj) {
-  if (obj->TileX >= 0 && obj->TileY >= 0 && obj->TileX < GridWidth && obj->TileY < GridHeight) {
+  if (InGrid(obj->TileX, obj->TileY)) {
     MapObjects[Index(obj->TileX, obj->TileY)] = obj;
   }
   return 0;
 }
 
 int TDungeon::RemoveObject(const TGameObject& obj) {
-  if (obj.TileX >= 0 && obj.TileY >= 0 && obj.TileX < GridWidth && obj.TileY < GridHeight) {
+  if (InGrid(obj.TileX, obj.TileY)) {
     MapObjects[Index(obj.TileX, obj.TileY)].reset();
   }
   return 0;

@@ -64,6 +64,8 @@ public:
 private:
   // Cell index of a grid of this level's width.
   std::size_t Index(std::int32_t column, std::int32_t row) const;
+  // Whether the cell lies on the object grid.
+  bool InGrid(std::int32_t column, std::int32_t row) const;
   std::shared_ptr<TDungeon> Descend(std::shared_ptr<TDungeon>& child, int levelList);
   // The width the object grid was made with (differs from Width only in prepared grids).
   std::int32_t GridWidth = 0;
