@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TGameProcess;
-using testing::TShot;
+using testing::TImage;
 
 bool Green(int r, int g, int b) {
   return g > 150 && r < 90 && b < 90;
@@ -24,7 +24,7 @@ bool Yellow(int r, int g, int b) {
 }
 
 // Pixels of map cell (column, row) passing a colour test.
-template <typename Test> int CellPixels(const TShot& shot, int column, int row, Test test) {
+template <typename Test> int CellPixels(const TImage& shot, int column, int row, Test test) {
   return shot.Count(column * 9, row * 15, 9, 15, test);
 }
 
@@ -52,7 +52,7 @@ protected:
 TEST_F(ProgramTest, DrawsTheFirstFrameBeforeAnyKey) {
   EXPECT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
   const auto [drawn, shot] = Game->ShotUntil(
-      [](const TShot& s) { return CellPixels(s, 3, 1, Green) > 3 && CellPixels(s, 0, 0, Blue) > 3; });
+      [](const TImage& s) { return CellPixels(s, 3, 1, Green) > 3 && CellPixels(s, 0, 0, Blue) > 3; });
   EXPECT_TRUE(drawn);
   EXPECT_EQ(shot.Width, 800);
   EXPECT_EQ(shot.Height, 600);
@@ -66,7 +66,7 @@ TEST_F(ProgramTest, RunsOneTurnPerKeyPassAndIgnoresOtherKeys) {
   Game->Key("Right");
   EXPECT_EQ(Game->ReadLine(), "turn 2 at 4,1 keys 39");
   const auto [moved, shot] = Game->ShotUntil(
-      [](const TShot& s) { return CellPixels(s, 4, 1, Green) > 3 && CellPixels(s, 3, 1, Green) == 0; });
+      [](const TImage& s) { return CellPixels(s, 4, 1, Green) > 3 && CellPixels(s, 3, 1, Green) == 0; });
   EXPECT_TRUE(moved);
 
   // Keys outside the sixteen start no turn and are never seen by KeyHit.
@@ -97,7 +97,7 @@ TEST_F(ProgramTest, DeathScreenWaitsForAnyKeyEscapeIncludedThenANewGameStarts) {
   ASSERT_EQ(Game->ReadLine(), "turn 3 at 4,1 keys 68");
   Game->Key("0");
   ASSERT_EQ(Game->ReadLine(), "died");
-  const auto [shown, shot] = Game->ShotUntil([](const TShot& s) {
+  const auto [shown, shot] = Game->ShotUntil([](const TImage& s) {
     return s.Count(100, 100, 40, 15, [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; }) > 3;
   });
   EXPECT_TRUE(shown);
@@ -141,7 +141,7 @@ TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
   const auto below = game.ReadLine();
   ASSERT_TRUE(below);
   EXPECT_NE(below->find("depth 2"), std::string::npos) << *below;
-  const auto [lit, shot] = game.ShotUntil([](const TShot& s) {
+  const auto [lit, shot] = game.ShotUntil([](const TImage& s) {
     return s.Count(0, 0, 800, 540, Green) > 3 &&
            s.Count(0, 0, 800, 540, [](int r, int g, int b) { return r > 80 && r == g && g < b; }) > 3;
   });

@@ -1,8 +1,9 @@
 // Tests of the real shaderbrot program under Xvfb: what its window shows, mouse zoom, the ways it ends.
 #include "shaderbrot/mandelbrotset.h"
-#include "shaderbrot/testing/childprocess.h"
+
+#include "platform/testing/childprocess.h"
+#include "platform/testing/xscreen.h"
 #include "shaderbrot/testing/reference.h"
-#include "shaderbrot/testing/xscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,10 @@ namespace kelvra::shaderbrot {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TChildProcess;
-using testing::TImage;
-using testing::TXScreen;
+using platform::testing::TChildProcess;
+using platform::testing::TImage;
+using platform::testing::TWindowId;
+using platform::testing::TXScreen;
 
 constexpr auto TIMEOUT = 30s;
 
@@ -54,7 +56,7 @@ protected:
 TEST_F(ViewerTest, DrawsTheFirstViewAndZoomsAboutTheClickedPoint) {
   TChildProcess viewer(SHADERBROT_PROGRAM, {});
   ASSERT_TRUE(viewer.Started());
-  const testing::TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
+  const TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
   ASSERT_NE(window, 0u);
   const std::string id = std::to_string(window);
 
@@ -84,7 +86,7 @@ TEST_F(ViewerTest, DrawsTheFirstViewAndZoomsAboutTheClickedPoint) {
 
 TEST_F(ViewerTest, CloseRequestEndsWithExitCodeZero) {
   TChildProcess viewer(SHADERBROT_PROGRAM, {});
-  const testing::TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
+  const TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
   ASSERT_NE(window, 0u);
   ASSERT_FALSE(Screen.WaitForNewStableFrame(window, {}, TIMEOUT).Rgb.empty());
   Screen.RequestClose(window);
@@ -105,7 +107,7 @@ TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
   for (const auto& driver : drivers) {
     SCOPED_TRACE(driver.Name);
     TChildProcess viewer(SHADERBROT_PROGRAM, driver.Environment);
-    const testing::TWindowId box = Screen.WaitFor("Warnung", TIMEOUT);
+    const TWindowId box = Screen.WaitFor("Warnung", TIMEOUT);
     ASSERT_NE(box, 0u);
     // The box stays up until it is answered
     ASSERT_FALSE(Screen.WaitForNewStableFrame(box, {}, TIMEOUT).Rgb.empty());

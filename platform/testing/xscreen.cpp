@@ -1,5 +1,5 @@
 // The X server as a test sees it, on Xlib.
-#include "shaderbrot/testing/xscreen.h"
+#include "platform/testing/xscreen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace kelvra::shaderbrot::testing {
+namespace kelvra::platform::testing {
 
 bool TImage::AllBlack() const {
   return std::all_of(Rgb.begin(), Rgb.end(), [](std::uint8_t value) { return value == 0; });
@@ -118,4 +118,4 @@ TWindowId TXScreen::FindBelow(TWindowId parent, const std::string& title) const 
   return found;
 }
 
-} // namespace kelvra::shaderbrot::testing
+} // namespace kelvra::platform::testing

@@ -9,7 +9,7 @@
 
 struct _XDisplay;
 
-namespace kelvra::shaderbrot::testing {
+namespace kelvra::platform::testing {
 
 using TWindowId = unsigned long;
 
@@ -19,6 +19,17 @@ struct TImage {
   std::vector<std::uint8_t> Rgb; // rows from the top
 
   const std::uint8_t* At(int x, int y) const { return &Rgb[(static_cast<std::size_t>(y) * Width + x) * 3]; }
+  // Pixels of the w x h box at (x, y), clipped to the image, for which test(r, g, b) holds
+  template <typename Test> int Count(int x, int y, int w, int h, Test test) const {
+    int count = 0;
+    for (int row = y; row < y + h && row < Height; ++row) {
+      for (int column = x; column < x + w && column < Width; ++column) {
+        const std::uint8_t* const p = At(column, row);
+        count += test(p[0], p[1], p[2]) ? 1 : 0;
+      }
+    }
+    return count;
+  }
   bool operator==(const TImage&) const = default;
   bool AllBlack() const;
 };
@@ -48,4 +59,4 @@ private:
   std::unique_ptr<_XDisplay, TCloser> Connection;
 };
 
-} // namespace kelvra::shaderbrot::testing
+} // namespace kelvra::platform::testing
