@@ -179,21 +179,23 @@ int TProject::MarkUnchanged() {
 int TProject::Render(int interval) {
   const int width = OutputWidth;
   const int height = OutputHeight;
-  const wxString failure = "Could not render '" + Name + "': ";
-  if (width < 1 || height < 1) {
-    ReportFailure(failure + wxString::Format("the image size %d x %d is too small", width, height));
+  // A size that cannot be rendered is refused with a message; the old image stays.
+  const auto refuse = [&](const char* why) {
+    ReportFailure(
+        wxString::Format("Could not render '%s': the image size %d x %d is %s", Name, width, height, why));
     return -1;
+  };
+  if (width < 1 || height < 1) {
+    return refuse("too small");
   }
   if (static_cast<long long>(width) * height > MAX_RENDER_PIXELS) {
-    ReportFailure(failure + wxString::Format("the image size %d x %d is too large", width, height));
-    return -1;
+    return refuse("too large");
   }
   std::shared_ptr<platform::TPixmap> image;
   try {
     image = std::make_shared<platform::TPixmap>(width, height);
   } catch (const std::bad_alloc&) {
-    ReportFailure(failure + wxString::Format("the image size %d x %d is too large", width, height));
-    return -1;
+    return refuse("too large");
   }
   // The render keeps its own pixels and camera alive, whatever the events inside it replace.
   Image = image;
