@@ -169,11 +169,7 @@ int PrintInfoLog(int object) {
 }
 
 std::string BytesToString(const std::vector<unsigned char>& bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    text += static_cast<char>(byte);
-  }
-  return text;
+  return {bytes.begin(), bytes.end()};
 }
 
 } // namespace kelvra::shaderbrot
