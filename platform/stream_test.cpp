@@ -1,14 +1,13 @@
 // Tests of TStream: byte layout, the read and write errors, and replacing writes.
 #include "platform/stream.h"
 #include "platform/testing/filebytes.h"
+#include "platform/testing/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <limits>
-#include <sys/resource.h>
 #include <vector>
 
 namespace kelvra::platform {
@@ -142,14 +141,10 @@ TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
 TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
   const std::string path = PathOf("a.bin");
   WriteFileBytes(path, {1, 2, 3, 4});
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   bool raised = false;
   {
+    const testing::TFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.Set);
     auto stream = TStream::Open(path, false, true);
     if (stream) {
       try {
@@ -162,7 +157,6 @@ TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
       }
     }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_TRUE(raised);
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{1, 2, 3, 4}));
   EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));

@@ -3,13 +3,12 @@
 
 #include "platform/pixmap.h"
 #include "platform/random.h"
+#include "platform/testing/filesizelimit.h"
 #include "renderer/camera.h"
 #include "renderer/juliaset.h"
 #include "studio/testing/project_fixture.h"
 
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace kelvra::studio {
 namespace {
@@ -204,14 +203,12 @@ TEST_F(ProjectTest, FailedSaveLeavesTheOldFileIntact) {
   const auto old = FileBytes("a.fractal");
   auto project = StandardProject("a", "a.fractal");
   project->OutputWidth = 1000;
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit unlimited{};
-  getrlimit(RLIMIT_FSIZE, &unlimited);
-  rlimit limited = unlimited;
-  limited.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int result = project->SaveToFile();
-  setrlimit(RLIMIT_FSIZE, &unlimited);
+  int result = 0;
+  {
+    const platform::testing::TFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.Set);
+    result = project->SaveToFile();
+  }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
   EXPECT_EQ(FileBytes("a.fractal"), old);
