@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace kelvra::platform {
 
@@ -27,7 +28,8 @@ TEST(Files, PathPieces) {
 }
 
 TEST(Files, ListingIsSortedAndMissingFolderIsEmpty) {
-  const auto dir = std::filesystem::temp_directory_path() / "kelvra_files_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kelvra_files_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "sub");
   std::ofstream(dir / "b.lua") << "x";

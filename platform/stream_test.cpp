@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvra::platform {
@@ -20,7 +21,8 @@ using testing::WriteFileBytes;
 class StreamTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / "kelvra_stream_test";
+    // A folder per test process: ctest runs the cases side by side.
+    Dir = fs::temp_directory_path() / ("kelvra_stream_test_" + std::to_string(::getpid()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
   }
