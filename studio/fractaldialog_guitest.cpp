@@ -12,6 +12,8 @@ namespace kelvra::studio {
 namespace {
 
 using testing::ChangeText;
+using testing::ClickCancel;
+using testing::ClickOk;
 using testing::SendCommand;
 using testing::TColourAnswer;
 using FractalDialog = testing::TDialogTest;
@@ -25,13 +27,6 @@ TVectorTextCtrl& CField(wxDialog& dialog) {
 // The swatch shows the colour on the screen.
 void ExpectSwatch(wxDialog& dialog, const wxColour& colour) {
   testing::ExpectShownColour(*dialog.FindWindow(TFractalDialog::wxID_BUTTON_COLOR), colour);
-}
-
-void ClickOk(wxDialog& dialog) {
-  SendCommand(dialog, wxID_OK, wxEVT_BUTTON);
-}
-void ClickCancel(wxDialog& dialog) {
-  SendCommand(dialog, wxID_CANCEL, wxEVT_BUTTON);
 }
 
 TEST_F(FractalDialog, ShowsTheFractalAndAbbrechenWritesNothing) {

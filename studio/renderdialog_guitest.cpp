@@ -14,6 +14,8 @@ namespace kelvra::studio {
 namespace {
 
 using testing::ChangeText;
+using testing::ClickCancel;
+using testing::ClickOk;
 using testing::SendCommand;
 using RenderDialog = testing::TDialogTest;
 
@@ -44,10 +46,6 @@ void Tick(wxDialog& dialog, int id) {
   wxCheckBox& box = Box(dialog, id);
   box.SetValue(!box.GetValue());
   SendCommand(dialog, id, wxEVT_CHECKBOX, box.GetValue() ? 1 : 0);
-}
-
-void ClickOk(wxDialog& dialog) {
-  SendCommand(dialog, wxID_OK, wxEVT_BUTTON);
 }
 
 TEST_F(RenderDialog, ShowsTheSettingsAndJudgesSizeTexts) {
@@ -96,7 +94,7 @@ TEST_F(RenderDialog, ShowsTheSettingsAndJudgesSizeTexts) {
         EXPECT_EQ(render.ResolutionX, -5);
         ChangeText(width, "2147483647", 10);
         EXPECT_EQ(render.ResolutionX, 2147483647);
-        SendCommand(dialog, wxID_CANCEL, wxEVT_BUTTON);
+        ClickCancel(dialog);
       });
   EXPECT_EQ(Project->OutputWidth, 320);
   EXPECT_EQ(Project->Changed, 0);

@@ -14,6 +14,8 @@ namespace kelvra::studio {
 namespace {
 
 using testing::ChangeText;
+using testing::ClickCancel;
+using testing::ClickOk;
 using testing::SendCommand;
 using testing::TColourAnswer;
 using SceneDialog = testing::TDialogTest;
@@ -22,10 +24,6 @@ const wxString TITLE = "Szeneeinstellungen";
 
 TVectorTextCtrl& Field(wxDialog& dialog, int id) {
   return *static_cast<TVectorTextCtrl*>(dialog.FindWindow(id));
-}
-
-void ClickOk(wxDialog& dialog) {
-  SendCommand(dialog, wxID_OK, wxEVT_BUTTON);
 }
 
 TEST_F(SceneDialog, ShowsTheStandardSceneAndAbbrechenWritesNothing) {
@@ -55,7 +53,7 @@ TEST_F(SceneDialog, ShowsTheStandardSceneAndAbbrechenWritesNothing) {
         SaveScreenshot(dialog, "scenedialog");
         ChangeText(Field(dialog, TSceneDialog::wxID_VTEXTCTRL_LPOSITION), "<1,2,3>", 2);
         ChangeText(Field(dialog, TSceneDialog::wxID_VTEXTCTRL_FROTATION), "<90,0,0>", 2);
-        SendCommand(dialog, wxID_CANCEL, wxEVT_BUTTON);
+        ClickCancel(dialog);
       });
   EXPECT_EQ(std::memcmp(&Project->Fractal->Rotation, &rotation, sizeof rotation), 0);
   EXPECT_EQ(Project->Camera->LightPosition, light);

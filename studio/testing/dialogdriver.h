@@ -44,6 +44,14 @@ inline void SendCommand(wxWindow& window, int id, wxEventType type, int value = 
   control->ProcessWindowEvent(event);
 }
 
+// Clicks on the dialog's buttons "OK" and "Abbrechen".
+inline void ClickOk(wxDialog& dialog) {
+  SendCommand(dialog, wxID_OK, wxEVT_BUTTON);
+}
+inline void ClickCancel(wxDialog& dialog) {
+  SendCommand(dialog, wxID_CANCEL, wxEVT_BUTTON);
+}
+
 // Expects the dialog at least at its given size and every control inside its client area.
 inline void ExpectLaidOut(wxDialog& dialog, const wxSize& given) {
   EXPECT_GE(dialog.GetSize().GetWidth(), given.GetWidth());
