@@ -13,7 +13,7 @@ float Degrees(double radians) {
   return static_cast<float>(radians * 180.0 / std::numbers::pi);
 }
 
-// v with X, Y and Z negated (W kept), for the inverse rotations.
+// v with X, Y and Z negated (W kept), for the inverse rotations and translation.
 TVector Negated(const TVector& v) {
   return v.Copy().Multiply(-1);
 }
@@ -102,7 +102,7 @@ TVector TEntity::GetRotation() const {
 
 int TEntity::Transform() {
   // Translation(-Position) * Rotation * Scale(1 / Scaling), the parent's matrix acting first.
-  TMatrix t = TMatrix::Translation(Position->Copy().Multiply(-1));
+  TMatrix t = TMatrix::Translation(Negated(*Position));
   const TMatrix s = TMatrix::Scale(Scaling->Copy().Invert());
   TMatrix m = Rotation.Copy().MatrixMultiply(s);
   FinalTransform = t.MatrixMultiply(m);
