@@ -14,13 +14,9 @@ namespace kelvra::dungeon {
 
 namespace {
 
-// The text after the last ".", compared without regard to case.
+// Whether the extension of a folder entry is "lua", compared without regard to case.
 bool HasLuaExtension(const std::string& entry) {
-  const std::size_t dot = entry.rfind('.');
-  if (dot == std::string::npos || entry.size() - dot != 4) {
-    return false;
-  }
-  std::string extension = entry.substr(dot + 1);
+  std::string extension = platform::Extension(entry);
   for (char& c : extension) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
