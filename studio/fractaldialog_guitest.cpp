@@ -11,12 +11,8 @@
 namespace kelvra::studio {
 namespace {
 
-using testing::ChangeText;
-using testing::ClickCancel;
-using testing::ClickOk;
-using testing::SendCommand;
-using testing::TColourAnswer;
-using FractalDialog = testing::TDialogTest;
+using namespace testing;
+using FractalDialog = TDialogTest;
 
 const wxString TITLE = "Fraktaleinstellungen";
 

@@ -13,11 +13,8 @@
 namespace kelvra::studio {
 namespace {
 
-using testing::ChangeText;
-using testing::ClickCancel;
-using testing::ClickOk;
-using testing::SendCommand;
-using RenderDialog = testing::TDialogTest;
+using namespace testing;
+using RenderDialog = TDialogTest;
 
 const wxString TITLE = "Rendereinstellungen";
 

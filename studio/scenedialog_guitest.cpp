@@ -13,12 +13,8 @@
 namespace kelvra::studio {
 namespace {
 
-using testing::ChangeText;
-using testing::ClickCancel;
-using testing::ClickOk;
-using testing::SendCommand;
-using testing::TColourAnswer;
-using SceneDialog = testing::TDialogTest;
+using namespace testing;
+using SceneDialog = TDialogTest;
 
 const wxString TITLE = "Szeneeinstellungen";
 
