@@ -3,20 +3,19 @@
 #pragma once
 
 #include "studio/settingsdialog.h"
+#include "studio/testing/screen.h"
 #include "studio/testing/yield.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/wx.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -135,16 +134,7 @@ private:
 // The window's area of the screen as a picture, read from the X server's root window (which holds every
 // window's pixels without a compositor).
 inline wxImage Screenshot(wxWindow& window) {
-  const wxRect area = window.GetScreenRect();
-  const wxString path = wxFileName::CreateTempFileName("kelvra_shot");
-  const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d png:'%s'", area.width,
-                                            area.height, area.x, area.y, path);
-  wxImage picture;
-  if (std::system(command.utf8_string().c_str()) == 0) {
-    picture.LoadFile(path, wxBITMAP_TYPE_PNG);
-  }
-  wxRemoveFile(path);
-  return picture;
+  return CaptureScreen(window.GetScreenRect());
 }
 
 // The colour at the middle of a window as the screen shows it, once it shows expected (the toolkit draws

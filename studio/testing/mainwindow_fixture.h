@@ -8,13 +8,13 @@
 #include "studio/menubar.h"
 #include "studio/project.h"
 #include "studio/projectlist.h"
+#include "studio/testing/screen.h"
 #include "studio/testing/yield.h"
 
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -117,18 +117,7 @@ protected:
   // device context keeps returning its first picture).
   static wxImage Capture(wxWindow& window) {
     const wxSize size = window.GetClientSize();
-    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("kelvra_shot_" + std::to_string(getpid()) + ".png"))
-            .string();
-    const std::string command = "import -window root -crop " + std::to_string(size.x) + "x" +
-                                std::to_string(size.y) + "+" + std::to_string(origin.x) + "+" +
-                                std::to_string(origin.y) + " +repage png24:" + file;
-    wxImage shot;
-    if (std::system(command.c_str()) == 0) {
-      shot.LoadFile(file, wxBITMAP_TYPE_PNG);
-    }
-    std::filesystem::remove(file);
+    const wxImage shot = CaptureScreen(wxRect(window.ClientToScreen(wxPoint(0, 0)), size));
     return shot.IsOk() ? shot : wxImage(size);
   }
 
