@@ -7,6 +7,16 @@
 set(KELVRA_XVFB_ARGS -a -s "-screen 0 1024x768x24 -noreset")
 set(KELVRA_DISPLAY_ENV "GSETTINGS_BACKEND=memory;LIBGL_ALWAYS_SOFTWARE=1;NO_AT_BRIDGE=1")
 
+# Sanitized builds: any report fails the test that hit it (child processes inherit the settings);
+# leaks are checked at exit, except those that start inside the system libraries listed in lsan.supp.
+set(KELVRA_TEST_ENV "")
+if(KELVRA_SANITIZE)
+  set(KELVRA_TEST_ENV
+      "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endif()
+
 function(kelvra_add_tests)
   cmake_parse_arguments(ARG "" "GUI_MAIN;WORKING_DIRECTORY" "LIBS" ${ARGN})
   if(NOT ARG_WORKING_DIRECTORY)
@@ -22,7 +32,7 @@ function(kelvra_add_tests)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE KELVRA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
     gtest_discover_tests(${target} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY} DISCOVERY_TIMEOUT 30
-                         PROPERTIES TIMEOUT 300)
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${KELVRA_TEST_ENV}")
   endforeach()
   foreach(src IN LISTS gui_tests)
     get_filename_component(name ${src} NAME_WE)
@@ -38,7 +48,7 @@ function(kelvra_add_tests)
     # One Xvfb server per binary; the lock keeps XTest pointer and keyboard to one test at a time.
     add_test(NAME ${target} COMMAND xvfb-run ${KELVRA_XVFB_ARGS} $<TARGET_FILE:${target}>
              WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${KELVRA_DISPLAY_ENV}" RESOURCE_LOCK display
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${KELVRA_DISPLAY_ENV};${KELVRA_TEST_ENV}" RESOURCE_LOCK display
                          TIMEOUT 600)
   endforeach()
 endfunction()
