@@ -1,4 +1,10 @@
 // Tests of the shipped game scripts through the rules, without a window.
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "dungeon/testing/testgame.h"
 
 namespace kelvra::dungeon {
@@ -21,6 +27,10 @@ void ExpectEnclosed(TDungeon& level) {
   }
 }
 
+// The level tables of the three ways down.
+constexpr std::array<const char*, 9> LEVEL_TABLES = {"Crypt1", "Crypt2", "Crypt3", "Crypt4", "Mine1",
+                                                     "Mine2",  "Mine3",  "Tower1", "Tower2"};
+
 class ShippedScriptsTest : public testing::TGameTest {
 protected:
   void SetUp() override {
@@ -33,6 +43,19 @@ protected:
     KeyHits[static_cast<std::size_t>(key)] = static_cast<std::uint8_t>(hits);
     const std::shared_ptr<TPlayer> hero = Player;
     hero->UserInput();
+  }
+  // Puts the hero onto another cell of its level (coordinates beyond the level included).
+  void PutHero(std::int32_t x, std::int32_t y) {
+    Player->Dungeon->RemoveObject(*Player);
+    Player->TileX = x;
+    Player->TileY = y;
+    Player->Dungeon->PlaceObject(Player);
+  }
+  static std::vector<std::shared_ptr<TGameObject>> ObjectsOn(const std::shared_ptr<TDungeon>& level) {
+    std::vector<std::shared_ptr<TGameObject>> found;
+    std::copy_if(ObjectList.begin(), ObjectList.end(), std::back_inserter(found),
+                 [&level](const auto& obj) { return obj->Dungeon == level; });
+    return found;
   }
   const TWorkingDirectory Cwd{std::filesystem::path(KELVRA_TEST_DATA) / ".." / "scripts"};
 };
@@ -55,8 +78,7 @@ TEST_F(ShippedScriptsTest, StartMapLeadsIntoThreeLevelLists) {
 TEST_F(ShippedScriptsTest, GeneratorsMakeWellFormedLevels) {
   Turn(39, 6); // onto the surface by the left down stair
   ASSERT_EQ(Depth, 1);
-  for (const char* table :
-       {"Crypt1", "Crypt2", "Crypt3", "Crypt4", "Mine1", "Mine2", "Mine3", "Tower1", "Tower2"}) {
+  for (const char* table : LEVEL_TABLES) {
     const auto description = TLevel::Create(table);
     for (int map = 0; map < 12; ++map) {
       const auto level = description->CreateDungeon();
@@ -72,9 +94,9 @@ TEST_F(ShippedScriptsTest, GeneratorsMakeWellFormedLevels) {
       if (description->Descriptors.front() == "Vault") {
         EXPECT_EQ(level->LeftStairs, (std::array<std::int32_t, 2>{0, 0}));
         EXPECT_EQ(level->RightStairs, (std::array<std::int32_t, 2>{0, 0}));
+        const auto objects = ObjectsOn(level);
         EXPECT_EQ(
-            std::count_if(ObjectList.begin(), ObjectList.end(),
-                          [&level](const auto& obj) { return obj->Dungeon == level && obj->Char == "W"; }),
+            std::count_if(objects.begin(), objects.end(), [](const auto& obj) { return obj->Char == "W"; }),
             1);
       } else {
         EXPECT_NE(level->LeftStairs, level->RightStairs);
@@ -86,6 +108,69 @@ TEST_F(ShippedScriptsTest, GeneratorsMakeWellFormedLevels) {
       }
     }
   }
+}
+
+// The hero's arrival empties the new level's cell at the hero's coordinates on the level it
+// leaves, so the generators put nothing there. Each level is made first with the hero on a wall
+// cell, then again from the same random numbers for each object it got (the crown among them),
+// with the hero at that object's coordinates, which the new level must leave free.
+TEST_F(ShippedScriptsTest, GeneratorsKeepTheArrivalCellFree) {
+  Turn(39, 6);
+  ASSERT_EQ(Depth, 1);
+  for (const char* table : LEVEL_TABLES) {
+    const auto description = TLevel::Create(table);
+    for (int map = 0; map < 12; ++map) {
+      const std::string seed = "math.randomseed(" + std::to_string(1000 + map) + ")";
+      PutHero(0, 0);
+      RunLua(seed);
+      const auto objects = ObjectsOn(description->CreateDungeon());
+      ASSERT_FALSE(objects.empty());
+      for (const auto& obj : objects) {
+        PutHero(obj->TileX, obj->TileY);
+        RunLua(seed);
+        const auto level = description->CreateDungeon();
+        EXPECT_EQ(level->ObjectAt(obj->TileX, obj->TileY), nullptr)
+            << table << " map " << map << " at " << obj->TileX << "," << obj->TileY;
+      }
+    }
+  }
+}
+
+// Resting with T gives back one hit point a turn, up to the maximum; another key passes the turn
+// without rest.
+TEST_F(ShippedScriptsTest, RestingGivesBackOneHitPoint) {
+  struct TCase {
+    float HP;
+    int Key;
+    float After;
+  };
+  for (const TCase& rest : {TCase{5, 84, 6}, TCase{6, 84, 7}, TCase{10, 84, 10}, TCase{5, 48, 5}}) {
+    Player->HP = rest.HP;
+    Turn(rest.Key);
+    SCOPED_TRACE(std::to_string(rest.HP) + " key " + std::to_string(rest.Key));
+    EXPECT_EQ(Player->HP, rest.After);
+    const auto status = std::find_if(Recorder.Texts.begin(), Recorder.Texts.end(),
+                                     [](const auto& text) { return text.Text.starts_with("HP "); });
+    ASSERT_NE(status, Recorder.Texts.end());
+    EXPECT_TRUE(status->Text.starts_with("HP " + std::to_string(static_cast<int>(rest.After)) + "/10 "))
+        << status->Text;
+  }
+}
+
+// Creatures act on the hero's cell after this turn's step: a ghoul bites the hero that has just
+// come beside it, and follows the hero that has just stepped away instead of biting it.
+TEST_F(ShippedScriptsTest, CreaturesActOnTheHerosNewCell) {
+  Turn(48); // the hall's daylight shows every cell
+  RunLua("CreateObject('Ghoul', 22, 4)");
+  Turn(39);
+  EXPECT_EQ(Player->TileX, 21);
+  EXPECT_EQ(Player->HP, 8.0f);
+  EXPECT_EQ(LuaText("Message.Text"), "The G bites you.");
+  EXPECT_EQ(LuaText("Ghoul0.TileX"), "22");
+  Turn(37);
+  EXPECT_EQ(Player->TileX, 20);
+  EXPECT_EQ(Player->HP, 8.0f);
+  EXPECT_EQ(LuaText("Ghoul0.TileX"), "21");
 }
 
 // A long random walk below the surface: creatures act, fight and die, the hero may die

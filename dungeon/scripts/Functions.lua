@@ -25,10 +25,20 @@ function HitByHero(self)
   if self.HP > 0 then Say("You hit the " .. self.Char .. ".") end
 end
 
+-- The hero's cell as it is now; nil before the hero's first turn. The hero's table holds the
+-- cell of the hero's last method call, but the keys move the hero before the creatures act and
+-- before a level below is made: switching the hero with itself moves nothing and copies the
+-- hero's present fields into its table.
+function HeroCell()
+  SwitchObjects(Hero, Hero)
+  return Hero.TileX, Hero.TileY
+end
+
 -- Bites the hero when it stands on a neighbouring cell; true when it did.
 function AttackHeroWhenNear(self)
-  if not Hero.TileX then return false end -- the hero has not acted yet
-  if math.abs(Hero.TileX - self.TileX) <= 1 and math.abs(Hero.TileY - self.TileY) <= 1 then
+  local x, y = HeroCell()
+  if not x then return false end -- the hero has not acted yet
+  if math.abs(x - self.TileX) <= 1 and math.abs(y - self.TileY) <= 1 then
     Hero.HP = Hero.HP - self.Strength
     SyncObject(Hero)
     Say("The " .. self.Char .. " bites you.")

@@ -6,6 +6,9 @@ local KEY_T, KEY_D = 84, 68
 
 function Hero.Update(self)
   self.Turn = self.Turn + 1
+  -- Right after this method the host steps the hero by its MoveX and MoveY, which at zero walks
+  -- the hero into itself once more this turn: that bump is no turn spent waiting.
+  self.OwnStepDue = true
   if KeyHit(KEY_D) then Tracing = not Tracing end
   Light(self)
 
@@ -25,10 +28,11 @@ function Hero.Update(self)
   end
 end
 
--- Walking into oneself is a turn spent waiting; T waits and rests, once a turn.
+-- Walking into oneself is a turn spent waiting; T waits and rests.
 function Hero.BumpInto(self)
-  if KeyHit(KEY_T) and self.RestedTurn ~= self.Turn then
-    self.RestedTurn = self.Turn
+  if self.OwnStepDue then
+    self.OwnStepDue = false
+  elseif KeyHit(KEY_T) then
     self.HP = math.min(self.MaxHP, self.HP + 1)
   end
 end

@@ -57,11 +57,15 @@ function MapBuilder:FreeCell(room, taken)
 end
 
 -- Stairs, monsters and items; the up stair at the first room's top-left corner with floor beside it.
--- The deepest levels have no way down; they hold the crown instead.
+-- The deepest levels have no way down; they hold the crown instead. The hero arrives from the
+-- down stair it stands on now, and its arrival empties the new level's cell at that stair's
+-- coordinates, so nothing is put there.
 function MapBuilder:Populate(depth, deepest)
   local first = self.Rooms[1]
   self:Set(first.X, first.Y, "<")
   local taken = {[first.X .. "," .. first.Y] = true, [first.X + 1 .. "," .. first.Y] = true}
+  local heroX, heroY = HeroCell()
+  if heroX then taken[heroX .. "," .. heroY] = true end
   local count = #self.Rooms
   local stairs = {}
   for i = count - 1, count do

@@ -17,9 +17,10 @@ Ghoul = {HP = 6, Char = "G", MoveX = 0, MoveY = 0, Strength = 2}
 function Ghoul.Update(self)
   self.MoveX, self.MoveY = 0, 0
   if AttackHeroWhenNear(self) then return end
-  if Hero.TileX and TileVisible(self.TileX, self.TileY) then
-    self.MoveX = Sign(Hero.TileX - self.TileX)
-    self.MoveY = Sign(Hero.TileY - self.TileY)
+  local x, y = HeroCell()
+  if x and TileVisible(self.TileX, self.TileY) then
+    self.MoveX = Sign(x - self.TileX)
+    self.MoveY = Sign(y - self.TileY)
   end
 end
 function Ghoul.BumpInto(self) HitByHero(self) end
