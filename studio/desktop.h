@@ -13,8 +13,9 @@ struct TDesktop {
   // returns the chosen path or an empty text when cancelled.
   std::function<wxString(const wxString&, const wxString&, const wxString&, const wxString&, int, wxWindow*)>
       SelectFile;
-  // Opens a document with the system's default handler.
-  std::function<void(const wxString&)> OpenDocument;
+  // Opens a document with the system's default handler; calls failed, at once or later from the event
+  // loop, when no handler could open it.
+  std::function<void(const wxString& path, std::function<void()> failed)> OpenDocument;
   // Ends the program at once with the exit code, closing no window.
   std::function<void(int)> EndProgram;
 };

@@ -15,12 +15,12 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
-#include <wx/generic/aboutdlgg.h>
 #include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/weakref.h>
 
 namespace kelvra::studio {
 
@@ -315,8 +315,15 @@ int TMainWindow::DispatchRender(TMainWindow& window, wxCommandEvent& /*event*/) 
   return window.RenderFractal();
 }
 
-int TMainWindow::DispatchHelp(TMainWindow& /*window*/, wxCommandEvent& /*event*/) {
-  Desktop().OpenDocument(wxString::FromUTF8(platform::AbsolutePath("ReadMe.txt")));
+int TMainWindow::DispatchHelp(TMainWindow& window, wxCommandEvent& /*event*/) {
+  const wxString path = wxString::FromUTF8(platform::AbsolutePath("ReadMe.txt"));
+  // Without a viewer the user is told where the guide lies, to open it by other means.
+  Desktop().OpenDocument(path, [parent = wxWeakRef<wxWindow>(&window), path] {
+    wxMessageDialog message(parent.get(),
+                            wxString::FromUTF8("Die Hilfe konnte nicht geöffnet werden:\n") + path,
+                            "Kelvra Fractal", wxOK | wxICON_WARNING);
+    message.ShowModal();
+  });
   return 0;
 }
 
@@ -326,7 +333,7 @@ int TMainWindow::DispatchAbout(TMainWindow& window, wxCommandEvent& /*event*/) {
   info.SetDescription(
       "Free fractals for everyone!\n\nVisit https://kelvra.example.org for other cool stuff!");
   info.SetVersion("1.00 Beta");
-  wxGenericAboutBox(info, &window);
+  wxAboutBox(info, &window);
   return 0;
 }
 

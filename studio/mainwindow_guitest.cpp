@@ -5,7 +5,7 @@
 #include "renderer/camera.h"
 #include "studio/toolwindows.h"
 
-#include <wx/generic/aboutdlgg.h>
+#include <gtk/gtk.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 
@@ -253,39 +253,72 @@ TEST_F(MainWindowTest, FailedSaveOnQuitKeepsTheProgramRunning) {
   EXPECT_EQ(Errors.size(), 1U);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheGuideByItsAbsolutePathAndAboutShowsTheVersion) {
+TEST_F(MainWindowTest, HelpOpensTheGuideByItsAbsolutePath) {
   Start();
   Command(wxID_HELP);
   EXPECT_EQ(Documents, std::vector<wxString>{wxString((Folder / "ReadMe.txt").string())});
+}
 
-  Command(TCustomMenuBar::ID_ABOUT);
-  Pump();
-  wxGenericAboutDialog* about = nullptr;
-  for (wxWindow* window : wxTopLevelWindows) {
-    if (auto* dialog = dynamic_cast<wxGenericAboutDialog*>(window)) {
-      about = dialog;
+// Answers a message dialog with OK and keeps its message.
+class TExpectMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+  explicit TExpectMessage(wxString& message) : Message(message) {}
+
+protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    Message = dialog->GetMessage();
+    return wxID_OK;
+  }
+
+private:
+  wxString& Message;
+};
+
+TEST_F(MainWindowTest, HelpWithoutAViewerNamesTheGuidesPath) {
+  Start();
+  OpenerFails = true;
+  wxString message;
+  { wxTEST_DIALOG(Command(wxID_HELP), TExpectMessage(message)); }
+  EXPECT_EQ(message, wxString::FromUTF8("Die Hilfe konnte nicht geöffnet werden:\n") +
+                         wxString((Folder / "ReadMe.txt").string()));
+}
+
+TEST_F(MainWindowTest, TheSystemsOpenerReportsADocumentItCannotOpen) {
+  bool failed = false;
+  OldDesktop.OpenDocument(wxString((Folder / "Missing.txt").string()), [&failed] { failed = true; });
+  EXPECT_TRUE(YieldUntil([&failed] { return failed; }));
+}
+
+// The open about dialog with the name, found among GTK's windows by the title GTK gives it.
+GtkAboutDialog* FindAboutDialog(const char* name) {
+  gchar* const title = g_strdup_printf(g_dgettext("gtk30", "About %s"), name);
+  GtkAboutDialog* found = nullptr;
+  GList* const windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* const window = GTK_WINDOW(item->data);
+    const gchar* const shown = gtk_window_get_title(window);
+    if (GTK_IS_ABOUT_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) && shown != nullptr &&
+        g_strcmp0(shown, title) == 0) {
+      found = GTK_ABOUT_DIALOG(window);
     }
   }
-  ASSERT_NE(about, nullptr);
-  std::vector<wxString> texts;
-  std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
-    for (wxWindow* child : parent->GetChildren()) {
-      if (auto* text = dynamic_cast<wxStaticText*>(child)) {
-        texts.push_back(text->GetLabel());
-      }
-      collect(child);
-    }
-  };
-  collect(about);
-  const auto shows = [&](const wxString& wanted) {
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const wxString& text) { return text.Contains(wanted); });
-  };
-  EXPECT_TRUE(shows("Kelvra Fractal"));
-  EXPECT_TRUE(shows("1.00 Beta"));
-  EXPECT_TRUE(shows("Free fractals for everyone!\n\nVisit https://kelvra.example.org for other cool stuff!"));
-  about->Destroy();
-  Pump();
+  g_list_free(windows);
+  g_free(title);
+  return found;
+}
+
+TEST_F(MainWindowTest, AboutShowsNameVersionAndDescription) {
+  Start();
+  Command(TCustomMenuBar::ID_ABOUT);
+  GtkAboutDialog* about = nullptr;
+  ASSERT_TRUE(YieldUntil([&about] { return (about = FindAboutDialog("Kelvra Fractal")) != nullptr; }));
+  EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Kelvra Fractal");
+  EXPECT_STREQ(gtk_about_dialog_get_version(about), "1.00 Beta");
+  EXPECT_STREQ(gtk_about_dialog_get_comments(about),
+               "Free fractals for everyone!\n\nVisit https://kelvra.example.org for other cool stuff!");
+  // Closed as its close button does.
+  gtk_dialog_response(GTK_DIALOG(about), GTK_RESPONSE_CLOSE);
+  EXPECT_TRUE(YieldUntil([] { return FindAboutDialog("Kelvra Fractal") == nullptr; }));
 }
 
 } // namespace

@@ -185,7 +185,10 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   project->SetPath(wxString::FromUTF8((Folder / "Fractals/kugel.fractal").string()));
   ASSERT_EQ(project->SaveToFile(), 0);
   Launch();
-  const auto [x, y] = ViewCentre();
+  // Plain variables, as the lambda below captures them (clang 14 cannot capture structured bindings).
+  const auto centre = ViewCentre();
+  const int x = centre.first;
+  const int y = centre.second;
   EXPECT_EQ(ScreenPixel(x, y), (std::array<int, 3>{0, 0, 0})) << "nothing rendered yet";
   Keys(MainId, "ctrl+r");
   std::array<int, 3> shown{};

@@ -10,6 +10,8 @@
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+
 namespace kelvra::studio {
 namespace {
 
@@ -26,6 +28,19 @@ wxSpinCtrl& Spinner(wxDialog& dialog, int id) {
 }
 wxCheckBox& Box(wxDialog& dialog, int id) {
   return *static_cast<wxCheckBox*>(dialog.FindWindow(id));
+}
+
+// The screen's picture of a check box's square at its left end.
+wxImage BoxSquare(wxCheckBox& box) {
+  const int side = box.GetSize().GetHeight();
+  return CaptureScreen(wxRect(box.GetScreenPosition(), wxSize(side, side)));
+}
+
+// Whether two pictures were both read and show different pixels.
+bool PixelsDiffer(const wxImage& a, const wxImage& b) {
+  return a.IsOk() && b.IsOk() &&
+         (a.GetSize() != b.GetSize() ||
+          !std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData()));
 }
 
 // The user moves a spin control to value.
@@ -102,7 +117,7 @@ TEST_F(RenderDialog, ShowsTheSettingsAndJudgesSizeTexts) {
 TEST_F(RenderDialog, OkWritesAllSixBackAndRendersAtTheNewSize) {
   RunDialog(
       TITLE, [this] { Window->CreateRenderDialog(); },
-      [](wxDialog& dialog) {
+      [this](wxDialog& dialog) {
         auto& render = static_cast<TRenderDialog&>(dialog);
         ChangeText(Text(dialog, TRenderDialog::wxID_TEXTCTRL_WIDTH), "40", 2);
         ChangeText(Text(dialog, TRenderDialog::wxID_TEXTCTRL_HEIGHT), "30", 2);
@@ -114,6 +129,18 @@ TEST_F(RenderDialog, OkWritesAllSixBackAndRendersAtTheNewSize) {
         simulator.MouseClick();
         EXPECT_TRUE(testing::YieldUntil([&render] { return render.RenderShadows == 1; }));
         EXPECT_TRUE(shadows.GetValue());
+        // The tick shows: with the pointer gone, the settled square of "Schatten" differs from that of the
+        // unticked "Antialiasing".
+        simulator.MouseMove(dialog.GetScreenPosition() + wxPoint(2, 2));
+        wxCheckBox& antialiasing = Box(dialog, TRenderDialog::wxID_CHKBX_ANTIALIASING);
+        wxImage previous;
+        EXPECT_TRUE(testing::YieldUntil([&] {
+          const wxImage square = BoxSquare(shadows);
+          const bool settled = previous.IsOk() && square.IsOk() && !PixelsDiffer(square, previous);
+          previous = square;
+          return settled && PixelsDiffer(square, BoxSquare(antialiasing));
+        }));
+        SaveScreenshot(dialog, "renderdialog_shadows");
         Tick(dialog, TRenderDialog::wxID_CHKBX_ANTIALIASING);
         Tick(dialog, TRenderDialog::wxID_CHKBX_ANTIALIASING);
         Spin(dialog, TRenderDialog::wxID_SPINNER_ITERATIONS, 12);

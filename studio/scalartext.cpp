@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <vector>
 
 namespace kelvra::studio {
@@ -42,6 +44,12 @@ int ScientificExponent(float value) {
 
 bool IsExponentForm(int exponent) {
   return exponent < -4 || exponent >= SignificantDigits;
+}
+
+// The C locale, whose decimal point is "." whatever locale the toolkit has set; kept for the process.
+locale_t CLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
 }
 
 } // namespace
@@ -108,9 +116,9 @@ float ReadScalar(const std::string& text) {
   if (digits == 0) {
     return 0.0f;
   }
-  float value = 0.0f;
-  std::from_chars(text.data(), text.data() + end, value, std::chars_format::fixed);
-  return value;
+  // The C library's conversion gives infinity beyond float range and rounds tiny values as it does.
+  const std::string number = text.substr(0, end);
+  return strtof_l(number.c_str(), nullptr, CLocale());
 }
 
 std::string FormatScalar(float value) {

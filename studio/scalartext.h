@@ -14,7 +14,8 @@ int IsValidFloat(const std::string& text);
 int IsValidVectorText(const std::string& text, int count);
 
 // The number at the start of the text: optional "-", digits, optional "." and digits, at least one digit
-// in all; 0 when the text does not begin with one.
+// in all; 0 when the text does not begin with one. It reads as the C locale's strtof reads it: beyond
+// float range as infinity with its sign, below it as strtof rounds it.
 float ReadScalar(const std::string& text);
 
 // The value as the C format "%#.9g" writes it, independent of the locale.

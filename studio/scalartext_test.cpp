@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace kelvra::studio {
 namespace {
@@ -56,6 +58,33 @@ TEST(ScalarReading, TakesTheLeadingNumber) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadScalar(c.Text), c.Value) << '"' << c.Text << '"';
   }
+}
+
+TEST(ScalarReading, BeyondFloatRangeReadsAsTheCConversionDoes) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string e39 = "1" + std::string(39, '0'); // 1e39 written out: the grammar has no exponent
+  EXPECT_EQ(ReadScalar(e39), inf);
+  EXPECT_EQ(ReadScalar("-" + e39), -inf);
+  EXPECT_EQ(ReadScalar(std::string(40, '9')), inf);
+  EXPECT_EQ(ReadScalar(e39 + ".5-1"), inf);
+  EXPECT_EQ(ReadScalar("340282346638528859811704183484516925440"), std::numeric_limits<float>::max());
+
+  // Tiny values round to what strtof gives: denormals, the smallest denormal, zero with its sign.
+  const std::string zeros(44, '0');
+  const std::string tiny[] = {"0." + zeros + "1",
+                              "-0." + zeros + "1",
+                              "0." + zeros + "0000001",
+                              "-0." + zeros + "0000001",
+                              "0.0000000000000000000000000000000000000117549435",
+                              "0.00000000000000000000000000000000000000001"};
+  for (const std::string& text : tiny) {
+    const float expected = std::strtof(text.c_str(), nullptr);
+    const float value = ReadScalar(text);
+    EXPECT_EQ(value, expected) << text;
+    EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+  }
+  EXPECT_EQ(ReadScalar("0." + zeros + "1"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(ReadScalar("-0." + zeros + "0000001"), 0.0f);
 }
 
 TEST(ScalarFormat, MatchesThePrintfFormatOverManyValues) {

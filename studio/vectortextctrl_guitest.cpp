@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kelvra::studio {
@@ -75,6 +77,14 @@ TEST_F(TVectorFieldTest, AcceptedEditReadsEveryComponentFromItsText) {
   EXPECT_EQ(ParentHeard, 1);
   EXPECT_EQ(Field->GetScalars(), (std::vector<float>{1, -0.25f, 0.569f, 2.674f}));
   EXPECT_EQ(Field->GetInsertionPoint(), 2);
+
+  // Numbers beyond float range read as infinity; the texts stay as typed.
+  const std::string huge(40, '9');
+  ChangeText(*Field, "<" + huge + ",-" + huge + ",0,0>", 2);
+  EXPECT_EQ(ParentHeard, 2);
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(Field->GetScalars(), (std::vector<float>{inf, -inf, 0, 0}));
+  EXPECT_EQ(Field->BuildCaption(), "<" + huge + ",-" + huge + ",0,0>");
 }
 
 TEST_F(TVectorFieldTest, JudgesUserChangesByTheGrammar) {

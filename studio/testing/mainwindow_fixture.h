@@ -48,7 +48,12 @@ protected:
       Answers.pop_front();
       return answer;
     };
-    Desktop().OpenDocument = [this](const wxString& path) { Documents.push_back(path); };
+    Desktop().OpenDocument = [this](const wxString& path, const std::function<void()>& failed) {
+      Documents.push_back(path);
+      if (OpenerFails) {
+        failed();
+      }
+    };
     Desktop().EndProgram = [this](int code) { ExitCodes.push_back(code); };
   }
 
@@ -141,6 +146,8 @@ protected:
   std::vector<std::pair<wxString, wxString>> Selections;
   std::deque<wxString> Answers;
   std::vector<wxString> Documents;
+  // Whether the scripted opener finds no handler for the documents.
+  bool OpenerFails = false;
   std::vector<int> ExitCodes;
 };
 
