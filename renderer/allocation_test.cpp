@@ -14,15 +14,16 @@ std::atomic<long> Allocations{0};
 
 } // namespace
 
-// Counting replacements of the global allocation functions for this test binary.
-void* operator new(std::size_t size) {
+// Counting replacements of the global allocation functions for this test binary. They are kept
+// out of line: inlined into a caller, GCC pairs malloc or free with that caller's new or delete and
+// warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++Allocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
     return p;
   }
   throw std::bad_alloc();
 }
-// Kept out of line: inlined into a caller, GCC pairs the free with that caller's new and warns.
 [[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }

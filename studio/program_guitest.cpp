@@ -189,7 +189,11 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   const auto centre = ViewCentre();
   const int x = centre.first;
   const int y = centre.second;
-  EXPECT_EQ(ScreenPixel(x, y), (std::array<int, 3>{0, 0, 0})) << "nothing rendered yet";
+  // Nothing rendered yet: the view turns black once it first paints (the loading window may still
+  // stand over it, or GTK's background show, just after the main window appears).
+  EXPECT_TRUE(WaitFor([&] {
+    return ScreenPixel(x, y) == std::array<int, 3>{0, 0, 0};
+  })) << "the view shows no black before the render";
   Keys(MainId, "ctrl+r");
   std::array<int, 3> shown{};
   // The progress window stands over the view while the render runs: read the view while it is absent.
