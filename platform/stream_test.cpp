@@ -1,4 +1,5 @@
 // Tests of TStream: byte layout, the read and write errors, and replacing writes.
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/testing/filebytes.h"
 #include "platform/testing/filesizelimit.h"
@@ -29,6 +30,8 @@ protected:
   void TearDown() override { fs::remove_all(Dir); }
 
   std::string PathOf(const char* name) const { return (Dir / name).string(); }
+  // The names in the folder: no new file of a replacing write is left behind.
+  std::vector<std::string> Names() const { return ListFolder(Dir.string()); }
 
   fs::path Dir;
 };
@@ -46,7 +49,7 @@ TEST_F(StreamTest, WritesLittleEndianWithoutAlignment) {
   const std::vector<unsigned char> expected = {0xAB, 0x40, 0x01, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
                                                0x00, 0x00, 0x70, 0x42, 0x00, 0x00, 0x80, 0x3F};
   EXPECT_EQ(FileBytes(path), expected);
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
 TEST_F(StreamTest, ReadsBackEveryValueUnchanged) {
@@ -106,21 +109,28 @@ TEST_F(StreamTest, UnopenablePathsYieldNoStream) {
 TEST_F(StreamTest, ReplacingWriteKeepsOldFileUntilClosed) {
   const std::string path = PathOf("a.bin");
   WriteFileBytes(path, {9, 9, 9, 9, 9, 9});
-  {
+  for (const bool finish : {false, true}) {
     auto stream = TStream::Open(path, false, true);
     ASSERT_TRUE(stream);
     stream->WriteInt(7);
+    if (finish) {
+      stream->Finish();
+      EXPECT_THROW(stream->WriteInt(8), TStreamError) << "a finished stream takes no more bytes";
+    }
+    EXPECT_EQ(Names().size(), 2u) << "the new file stands beside the old one";
     // Dropped without Close: the old file stays.
   }
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{9, 9, 9, 9, 9, 9}));
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 
   auto stream = TStream::Open(path, false, true);
   ASSERT_TRUE(stream);
   stream->WriteInt(7);
+  stream->Finish();
   EXPECT_EQ(FileBytes(path).size(), 6u);
   stream->Close();
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{7, 0, 0, 0}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
 TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
@@ -161,7 +171,7 @@ TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
   }
   EXPECT_TRUE(raised);
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{1, 2, 3, 4}));
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
 } // namespace
