@@ -1,13 +1,12 @@
 // Tests of TReplacement: unique new files that overwrite nothing, their mode, and the move.
-#include "platform/files.h"
 #include "platform/replacement.h"
 #include "platform/testing/filebytes.h"
+#include "platform/testing/folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kelvra::platform {
 namespace {
@@ -16,19 +15,7 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::WriteFileBytes;
 
-class Replacement : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("kelvra_replacement_test_" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  std::string PathOf(const char* name) const { return (Dir / name).string(); }
-
-  fs::path Dir;
-};
+using Replacement = testing::FolderTest;
 
 TEST_F(Replacement, NewFilesHaveNamesOfTheirOwnAndOverwriteNothing) {
   const std::string path = PathOf("a.bin");
@@ -42,7 +29,7 @@ TEST_F(Replacement, NewFilesHaveNamesOfTheirOwnAndOverwriteNothing) {
     EXPECT_EQ(fs::path(replacement->TemporaryPath()).parent_path(), Dir);
     EXPECT_NE(replacement->TemporaryPath(), path + ".tmp");
   }
-  EXPECT_EQ(ListFolder(Dir.string()).size(), 4u);
+  EXPECT_EQ(Names().size(), 4u);
 
   std::fputc(3, first->File());
   ASSERT_TRUE(first->Finish());
@@ -52,7 +39,7 @@ TEST_F(Replacement, NewFilesHaveNamesOfTheirOwnAndOverwriteNothing) {
   EXPECT_EQ(FileBytes(path), std::vector<unsigned char>{3});
   second.reset();
   EXPECT_EQ(FileBytes(path + ".tmp"), std::vector<unsigned char>{2});
-  EXPECT_EQ(ListFolder(Dir.string()), (std::vector<std::string>{"a.bin", "a.bin.tmp"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.bin", "a.bin.tmp"}));
 }
 
 TEST_F(Replacement, NewTargetGetsTheModeOfAnyNewFile) {

@@ -1,15 +1,14 @@
 // Tests of TStream: byte layout, the read and write errors, and replacing writes.
-#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/testing/filebytes.h"
 #include "platform/testing/filesizelimit.h"
+#include "platform/testing/folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <unistd.h>
 #include <vector>
 
 namespace kelvra::platform {
@@ -19,22 +18,7 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::WriteFileBytes;
 
-class StreamTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    // A folder per test process: ctest runs the cases side by side.
-    Dir = fs::temp_directory_path() / ("kelvra_stream_test_" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  std::string PathOf(const char* name) const { return (Dir / name).string(); }
-  // The names in the folder: no new file of a replacing write is left behind.
-  std::vector<std::string> Names() const { return ListFolder(Dir.string()); }
-
-  fs::path Dir;
-};
+using StreamTest = testing::FolderTest;
 
 TEST_F(StreamTest, WritesLittleEndianWithoutAlignment) {
   const std::string path = PathOf("a.bin");
