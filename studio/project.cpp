@@ -32,8 +32,8 @@ namespace {
 
 using mathext::TVector;
 
-// Every rendering that the studio makes loads back.
-static_assert(TProject::MAX_RENDER_SIDE <= platform::TPixmap::MAX_PNG_SIDE);
+// A rendering loads when a render could have made it: the sides the toolkit's bitmaps take.
+static_assert(TProject::MAX_RENDER_SIDE == platform::TPixmap::MAX_PNG_SIDE);
 
 mathext::PVector Held(const TVector& vector) {
   return std::make_shared<TVector>(vector);

@@ -82,8 +82,8 @@ public:
   // written; a PNG that cannot is skipped without a message) and the record to Path. Both go to new
   // files beside the old ones first; once the record's is complete, the PNG and then the record
   // replace the old files. Returns 0; on failure -1 after the message "Could not write file
-  // '<Name>': <reason>", and then the old record and the old PNG stay as they were: the caller keeps
-  // the project marked as changed.
+  // '<Name>': <reason>": the caller keeps the project marked as changed. A record that cannot be
+  // written leaves the old record and the old PNG as they were.
   virtual int SaveToFile();
   // Reads the record from Path and the rendering "Renderings/" + Name + ".png" when one can be
   // read (one with a side above MAX_RENDER_SIDE cannot). Returns 0; on failure -1 after the message
