@@ -1,9 +1,10 @@
 // TEntity's placement methods, its derived transforms, and the transforms between entities.
 #include "mathext/entity.h"
 
+#include "platform/fatal.h"
+
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 namespace kelvra::mathext {
 
@@ -65,7 +66,7 @@ int TEntity::Move(const TVector& v) {
 
 int TEntity::Rotate(const TVector& v, int global) {
   if (global != 0 && Parent) {
-    throw std::runtime_error("Currently not supported!");
+    platform::EndWithError("Currently not supported!");
   }
   Rotation = TMatrix::RotationZYX(v);
   InvRotation = TMatrix::RotationXYZ(Negated(v));

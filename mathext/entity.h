@@ -31,7 +31,8 @@ public:
   // Adds v's X, Y, Z to the Position vector in place.
   int Move(const TVector& v);
   // Rotation becomes RotationZYX(v), InvRotation RotationXYZ(-v). With global set on an entity with
-  // a parent it throws std::runtime_error("Currently not supported!") and changes nothing.
+  // a parent it changes nothing and ends the program as an unrecoverable error with the text
+  // "Currently not supported!" (standard error, exit code -1).
   int Rotate(const TVector& v, int global);
   // Keeps v itself as Position; with global set and a parent present, Position becomes a new vector:
   // v carried from the world into the parent's space.

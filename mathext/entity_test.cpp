@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <stdexcept>
 
 namespace kelvra::mathext {
 namespace {
@@ -110,12 +109,19 @@ TEST(Entity, LocateAndScaleKeepTheVeryVector) {
   ExpectVector(*position, 2, 3, -7, 1);
 }
 
-TEST(Entity, ParentsComposeAndGlobalRotateIsRefused) {
+// A child placed at (0, 5, 0) in a parent at (10, 0, 0).
+std::shared_ptr<TEntity> ChildOfAParent() {
   auto parent = std::make_shared<TEntity>();
   parent->Locate(Shared(Vec3(10, 0, 0)), 0);
-  TEntity child;
-  child.Locate(Shared(Vec3(0, 5, 0)), 0);
-  child.SetParent(parent);
+  auto child = std::make_shared<TEntity>();
+  child->Locate(Shared(Vec3(0, 5, 0)), 0);
+  child->SetParent(parent);
+  return child;
+}
+
+TEST(Entity, ParentsCompose) {
+  const auto held = ChildOfAParent();
+  TEntity& child = *held;
 
   // World to child: the parent's transform acts first, and back again.
   ExpectVector(TransformPoint(Vec3(10, 5, 0), nullptr, &child), 0, 0, 0, 1);
@@ -125,20 +131,14 @@ TEST(Entity, ParentsComposeAndGlobalRotateIsRefused) {
   child.Locate(Shared(Vec3(12, 0, 0)), 1);
   ExpectVector(*child.Position, 2, 0, 0, 1);
 
-  const TMatrix before = child.Rotation;
-  EXPECT_THROW(
-      {
-        try {
-          child.Rotate(Vec3(0, 0, 90), 1);
-        } catch (const std::runtime_error& error) {
-          EXPECT_STREQ(error.what(), "Currently not supported!");
-          throw;
-        }
-      },
-      std::runtime_error);
-  ExpectMatrix(child.Rotation, before);
   child.Rotate(Vec3(0, 0, 90), 0);
   ExpectMatrix(child.Rotation, TMatrix::RotationZ(90));
+}
+
+TEST(EntityDeathTest, GlobalRotateWithAParentEndsTheProgram) {
+  const auto child = ChildOfAParent();
+  // The text goes to standard error as it stands, without a line end; exit code -1.
+  EXPECT_EXIT(child->Rotate(Vec3(0, 0, 90), 1), ::testing::ExitedWithCode(255), "^Currently not supported!$");
 }
 
 TEST(Entity, VectorsAndNormalsIgnoreThePosition) {

@@ -12,9 +12,6 @@ namespace kelvra::platform {
 
 namespace {
 
-// Largest side accepted from a PNG file.
-constexpr png_uint_32 MAX_PNG_SIDE = 32768;
-
 struct TFileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -45,14 +42,16 @@ bool WriteImage(png_structp png, png_infop info, std::FILE* file, const TPixmap&
   return true;
 }
 
-// Reads the header and sets the transforms that turn every colour type into 8-bit RGBA.
-bool ReadHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& width, png_uint_32& height) {
+// Reads the header and sets the transforms that turn every colour type into 8-bit RGBA; passes is
+// the number of times the rows are read (7 for an interlaced image).
+bool ReadHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& width, png_uint_32& height,
+                int& passes) {
   if (setjmp(png_jmpbuf(png))) {
     return false;
   }
   png_init_io(png, file);
   png_set_sig_bytes(png, 8);
-  png_set_user_limits(png, MAX_PNG_SIDE, MAX_PNG_SIDE);
+  png_set_user_limits(png, TPixmap::MAX_PNG_SIDE, TPixmap::MAX_PNG_SIDE);
   png_read_info(png, info);
   const png_byte type = png_get_color_type(png, info);
   png_set_expand(png);
@@ -61,27 +60,69 @@ bool ReadHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& w
     png_set_gray_to_rgb(png);
   }
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   width = png_get_image_width(png, info);
   height = png_get_image_height(png, info);
   return png_get_rowbytes(png, info) == static_cast<std::size_t>(width) * 4;
 }
 
-bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
+bool ReadRow(png_structp png, png_bytep row) {
   if (setjmp(png_jmpbuf(png))) {
     return false;
   }
-  png_read_image(png, rows);
+  png_read_row(png, row, nullptr);
+  return true;
+}
+
+bool ReadEnd(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) {
+    return false;
+  }
   png_read_end(png, info);
   return true;
+}
+
+// Reads the rows in order, pass by pass, into bytes, which grows by the rows as they come (doubling
+// up to the full image), so that memory follows what the file holds; false when libpng fails.
+bool ReadPixels(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int passes,
+                std::vector<std::uint8_t>& bytes) {
+  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+  const std::size_t total = pitch * height;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      const std::size_t end = pitch * (y + 1);
+      if (bytes.size() < end) {
+        if (bytes.capacity() < end) {
+          bytes.reserve(std::min(std::max(end, 2 * bytes.capacity()), total));
+        }
+        bytes.resize(end);
+      }
+      if (!ReadRow(png, bytes.data() + pitch * y)) {
+        return false;
+      }
+    }
+  }
+  return ReadEnd(png, info);
+}
+
+// Bytes of width x height pixels, counted in 64 bits, which no two int sides overflow.
+std::size_t ByteCount(int width, int height) {
+  const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (bytes > std::vector<std::uint8_t>().max_size()) {
+    throw std::bad_alloc();
+  }
+  return static_cast<std::size_t>(bytes);
 }
 
 } // namespace
 
 TPixmap::TPixmap(int width, int height)
     : PixelWidth(std::max(width, 0)), PixelHeight(std::max(height, 0)),
-      Bytes(static_cast<std::size_t>(PixelWidth) * PixelHeight * 4, 0) {}
+      Bytes(ByteCount(PixelWidth, PixelHeight), 0) {}
+
+TPixmap::TPixmap(int width, int height, std::vector<std::uint8_t> bytes)
+    : PixelWidth(width), PixelHeight(height), Bytes(std::move(bytes)) {}
 
 void TPixmap::SetPixel(int x, int y, std::uint32_t argb) {
   if (x < 0 || y < 0 || x >= PixelWidth || y >= PixelHeight) {
@@ -104,13 +145,9 @@ std::uint32_t TPixmap::GetPixel(int x, int y) const {
          (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
 }
 
-bool TPixmap::WritePNG(const std::string& path) const {
+bool TPixmap::WritePNG(std::FILE* file) const {
   // PNG holds no empty image.
-  if (PixelWidth == 0 || PixelHeight == 0) {
-    return false;
-  }
-  TFile file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
+  if (PixelWidth == 0 || PixelHeight == 0 || file == nullptr) {
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
@@ -118,11 +155,22 @@ bool TPixmap::WritePNG(const std::string& path) const {
     return false;
   }
   png_infop info = png_create_info_struct(png);
-  const bool written = info != nullptr && WriteImage(png, info, file.get(), *this);
+  const bool written = info != nullptr && WriteImage(png, info, file, *this);
   png_destroy_write_struct(&png, &info);
-  // Errors of the buffered output show at the latest when the file is closed.
-  const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
-  return std::fclose(file.release()) == 0 && written && flushed;
+  // Errors of the buffered output show at the latest when it is flushed.
+  return written && std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+bool TPixmap::WritePNG(const std::string& path) const {
+  if (PixelWidth == 0 || PixelHeight == 0) {
+    return false;
+  }
+  TFile file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    return false;
+  }
+  const bool written = WritePNG(file.get());
+  return std::fclose(file.release()) == 0 && written;
 }
 
 std::unique_ptr<TPixmap> TPixmap::ReadPNG(const std::string& path) {
@@ -143,18 +191,15 @@ std::unique_ptr<TPixmap> TPixmap::ReadPNG(const std::string& path) {
   std::unique_ptr<TPixmap> pixmap;
   png_uint_32 width = 0;
   png_uint_32 height = 0;
-  if (info != nullptr && ReadHeader(png, info, file.get(), width, height)) {
+  int passes = 1;
+  if (info != nullptr && ReadHeader(png, info, file.get(), width, height, passes)) {
     try {
-      pixmap = std::make_unique<TPixmap>(static_cast<int>(width), static_cast<int>(height));
-      std::vector<png_bytep> rows(height);
-      for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = pixmap->Data() + static_cast<std::size_t>(y) * pixmap->Pitch();
-      }
-      if (!ReadRows(png, info, rows.data())) {
-        pixmap.reset();
+      std::vector<std::uint8_t> bytes;
+      if (ReadPixels(png, info, width, height, passes, bytes)) {
+        pixmap.reset(new TPixmap(static_cast<int>(width), static_cast<int>(height), std::move(bytes)));
       }
     } catch (const std::bad_alloc&) {
-      pixmap.reset();
+      // Too large to hold: no image.
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);

@@ -1,13 +1,17 @@
 // Tests of TPixmap: pixel layout, PNG round trip, other colour types, and damaged files.
 #include "platform/pixmap.h"
+#include "platform/testing/pngfile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kelvra::platform {
@@ -53,7 +57,7 @@ TEST_F(Pixmap, PixelsAreStoredAsRgbaBytes) {
   TPixmap p(3, 2);
   EXPECT_EQ(p.Width(), 3);
   EXPECT_EQ(p.Height(), 2);
-  EXPECT_EQ(p.Pitch(), 12);
+  EXPECT_EQ(p.Pitch(), 12u);
   EXPECT_EQ(p.GetPixel(2, 1), 0u);
   p.SetPixel(2, 1, 0x80112233);
   const std::uint8_t* px = p.Data() + 1 * p.Pitch() + 2 * 4;
@@ -69,6 +73,11 @@ TEST_F(Pixmap, PixelsAreStoredAsRgbaBytes) {
     EXPECT_EQ(p.GetPixel(x, y), 0u);
   }
   EXPECT_EQ(TPixmap(-4, 5).Width(), 0);
+
+  // Sizes beyond int: a row of 2^29 pixels is 2^31 bytes, and a buffer that cannot exist is refused
+  // like any allocation that fails.
+  EXPECT_EQ(TPixmap(1 << 29, 0).Pitch(), std::size_t{1} << 31);
+  EXPECT_THROW(TPixmap(INT_MAX, INT_MAX), std::bad_alloc);
 }
 
 TEST_F(Pixmap, PngRoundTripIsExact) {
@@ -121,6 +130,51 @@ TEST_F(Pixmap, OtherColourTypesBecomeRgba) {
     EXPECT_EQ(p->GetPixel(0, 0), c.First);
     EXPECT_EQ(p->GetPixel(1, 0), c.Second);
   }
+}
+
+TEST_F(Pixmap, InterlacedRowsComeBackInPlace) {
+  ASSERT_TRUE(testing::WritePng(File("plain.png"), 13, 11, 11));
+  ASSERT_TRUE(testing::WritePng(File("interlaced.png"), 13, 11, 11, true));
+  const auto plain = TPixmap::ReadPNG(File("plain.png"));
+  const auto interlaced = TPixmap::ReadPNG(File("interlaced.png"));
+  ASSERT_TRUE(plain && interlaced);
+  ASSERT_EQ(interlaced->Height(), 11);
+  EXPECT_TRUE(std::equal(plain->Data(), plain->Data() + plain->Pitch() * 11, interlaced->Data()));
+  EXPECT_EQ(interlaced->GetPixel(2, 10), testing::PatternPixel(2, 10));
+  EXPECT_EQ(interlaced->GetPixel(12, 3), testing::PatternPixel(12, 3));
+}
+
+TEST_F(Pixmap, SidesUpTo16384Load) {
+  const struct {
+    png_uint_32 Width, Height;
+    bool Loads;
+  } cases[] = {{16384, 2, true}, {2, 16384, true}, {16385, 1, false}, {32768, 2, false}, {1, 32768, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+    ASSERT_TRUE(testing::WritePng(File("side.png"), c.Width, c.Height, c.Height));
+    const auto p = TPixmap::ReadPNG(File("side.png"));
+    EXPECT_EQ(p != nullptr, c.Loads);
+    if (p) {
+      EXPECT_EQ(p->Width(), static_cast<int>(c.Width));
+      EXPECT_EQ(p->GetPixel(1, 1), testing::PatternPixel(1, 1));
+    }
+  }
+}
+
+// Peak memory of the process in KiB.
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(Pixmap, TruncatedFileCostsMemoryForWhatItHoldsNotForItsClaim) {
+  // A header claiming 16384 x 16384 (1 GiB of pixels) followed by eight rows.
+  ASSERT_TRUE(testing::WritePng(File("claim.png"), 16384, 16384, 8));
+  EXPECT_LT(fs::file_size(File("claim.png")), 4096u);
+  const long before = PeakKilobytes();
+  EXPECT_FALSE(TPixmap::ReadPNG(File("claim.png")));
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
 }
 
 TEST_F(Pixmap, DamagedOrMissingFilesAreCleanFailures) {

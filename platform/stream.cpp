@@ -1,10 +1,10 @@
 // TStream: little-endian binary file stream with replacing writes.
 #include "platform/stream.h"
+#include "platform/replacement.h"
 
 #include <bit>
 #include <cerrno>
 #include <filesystem>
-#include <unistd.h>
 
 namespace kelvra::platform {
 
@@ -19,91 +19,40 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
-// Flushes the file's bytes to the disk and closes it; false when any of that fails.
-bool FlushAndClose(std::FILE* file) {
-  const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  return std::fclose(file) == 0 && flushed;
-}
-
-// Opens the temporary file of a replacing write. The file to replace is the one that a link at path
-// leads to, so the link stays; the new file takes the old one's permissions.
-std::FILE* OpenReplacement(const std::string& path, std::string& target, std::string& temporary) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  target = path;
-  if (fs::is_symlink(path, error)) {
-    target = fs::weakly_canonical(path, error).string();
-    if (error) {
-      errno = ENOENT;
-      return nullptr;
-    }
-  }
-  const fs::file_status status = fs::status(target, error);
-  if (fs::is_directory(status)) {
-    errno = EISDIR;
-    return nullptr;
-  }
-  const bool exists = fs::exists(status);
-  if (exists && access(target.c_str(), W_OK) != 0) {
-    return nullptr;
-  }
-  temporary = TemporaryPathFor(target);
-  std::FILE* const file = std::fopen(temporary.c_str(), "wb");
-  if (file != nullptr && exists) {
-    fs::permissions(temporary, status.permissions(), error);
-  }
-  return file;
-}
-
 } // namespace
 
-std::string TemporaryPathFor(const std::string& path) {
-  return path + ".tmp";
-}
-
-bool ReplaceFile(const std::string& temporary, const std::string& path) {
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) {
-    return true;
-  }
-  std::remove(temporary.c_str());
-  return false;
-}
-
 std::unique_ptr<TStream> TStream::Open(const std::string& path, bool readable, bool writeable) {
-  std::FILE* file = nullptr;
-  std::string target;
-  std::string temporary;
   if (readable) {
-    file = OpenFile(path, writeable ? "r+b" : "rb");
-  } else if (writeable) {
-    file = OpenReplacement(path, target, temporary);
-  } else {
-    errno = EINVAL;
+    std::FILE* const file = OpenFile(path, writeable ? "r+b" : "rb");
+    return file != nullptr ? std::unique_ptr<TStream>(new TStream(file, nullptr)) : nullptr;
   }
-  if (file == nullptr) {
-    return nullptr;
+  if (writeable) {
+    auto replacement = TReplacement::Open(path);
+    return replacement ? std::unique_ptr<TStream>(new TStream(nullptr, std::move(replacement))) : nullptr;
   }
-  return std::unique_ptr<TStream>(new TStream(file, target, temporary));
+  errno = EINVAL;
+  return nullptr;
 }
 
-TStream::TStream(std::FILE* file, std::string replacedPath, std::string temporaryPath)
-    : File(file), ReplacedPath(std::move(replacedPath)), TemporaryPath(std::move(temporaryPath)) {}
+TStream::TStream(std::FILE* file, std::unique_ptr<TReplacement> replacement)
+    : File(file), Replacement(std::move(replacement)) {}
 
-TStream::~TStream() {
-  if (File && !TemporaryPath.empty()) {
-    File.reset();
-    std::remove(TemporaryPath.c_str());
-  }
+TStream::~TStream() = default;
+
+std::FILE* TStream::Handle() const {
+  return Replacement ? Replacement->File() : File.get();
 }
 
 void TStream::Read(unsigned char* bytes, std::size_t count) {
-  if (!File || std::fread(bytes, 1, count, File.get()) != count) {
+  std::FILE* const file = Handle();
+  if (file == nullptr || std::fread(bytes, 1, count, file) != count) {
     throw TStreamError(STREAM_READ_ERROR);
   }
 }
 
 void TStream::Write(const unsigned char* bytes, std::size_t count) {
-  if (!File || std::fwrite(bytes, 1, count, File.get()) != count) {
+  std::FILE* const file = Handle();
+  if (file == nullptr || std::fwrite(bytes, 1, count, file) != count) {
     throw TStreamError(STREAM_WRITE_ERROR);
   }
 }
@@ -142,21 +91,21 @@ void TStream::WriteByte(std::uint8_t value) {
   Write(&value, 1);
 }
 
-void TStream::Close() {
-  if (!File) {
-    return;
+void TStream::Finish() {
+  if (Replacement && !Replacement->Finish()) {
+    Replacement.reset();
+    throw TStreamError(STREAM_WRITE_ERROR);
   }
-  if (TemporaryPath.empty()) {
-    if (std::fclose(File.release()) != 0) {
+}
+
+void TStream::Close() {
+  if (Replacement) {
+    const bool complete = Replacement->Commit();
+    Replacement.reset();
+    if (!complete) {
       throw TStreamError(STREAM_WRITE_ERROR);
     }
-    return;
-  }
-  const bool complete = FlushAndClose(File.release());
-  if (!complete) {
-    std::remove(TemporaryPath.c_str());
-  }
-  if (!complete || !ReplaceFile(TemporaryPath, ReplacedPath)) {
+  } else if (File && std::fclose(File.release()) != 0) {
     throw TStreamError(STREAM_WRITE_ERROR);
   }
 }

@@ -9,6 +9,8 @@
 
 namespace kelvra::platform {
 
+class TReplacement;
+
 inline constexpr const char* STREAM_READ_ERROR = "Error reading from stream";
 inline constexpr const char* STREAM_WRITE_ERROR = "Error writing to stream";
 
@@ -22,9 +24,9 @@ class TStream {
 public:
   // Opens a file; nullptr (with errno telling why) when it cannot be opened. Reading alone needs an
   // existing file, reading and writing opens an existing file for update. Writing alone replaces
-  // the file: the bytes go to a temporary file beside it, which Close moves over the old file once
-  // it is complete, so a failed write leaves the old file as it was. A file that exists but may not
-  // be written is refused for writing. Neither flag set yields no stream.
+  // the file (a TReplacement): the bytes go to a new file beside it, which Close moves over the old
+  // file once it is complete, so a failed write leaves the old file as it was. A file that exists
+  // but may not be written is refused for writing. Neither flag set yields no stream.
   static std::unique_ptr<TStream> Open(const std::string& path, bool readable, bool writeable);
 
   // A stream that is not closed is dropped: a replacing write leaves the old file untouched.
@@ -39,8 +41,13 @@ public:
   void WriteFloat(float value);
   void WriteByte(std::uint8_t value);
 
-  // Completes the file and closes it; raises the write error when the bytes could not all be
-  // stored (the old file then stays in place). Nothing is done on a closed stream.
+  // Completes a replacing write without putting it in place yet: the new file is stored and closed,
+  // and later writes fail. Raises the write error when the bytes could not all be stored (the new
+  // file is then removed and the old one stays). Nothing is done on other streams or when done.
+  void Finish();
+  // Completes the file and closes it; a replacing write then moves its new file over the old one.
+  // Raises the write error when the bytes could not all be stored or moved into place (the old file
+  // then stays in place). Nothing is done on a closed stream.
   void Close();
 
 private:
@@ -48,21 +55,15 @@ private:
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  TStream(std::FILE* file, std::string replacedPath, std::string temporaryPath);
+  TStream(std::FILE* file, std::unique_ptr<TReplacement> replacement);
+  std::FILE* Handle() const;
   void Read(unsigned char* bytes, std::size_t count);
   void Write(const unsigned char* bytes, std::size_t count);
 
+  // The file of a stream that reads (or reads and writes); unset for a replacing write.
   std::unique_ptr<std::FILE, TFileCloser> File;
-  // Set for a replacing write: the file to replace and the temporary file being written.
-  std::string ReplacedPath;
-  std::string TemporaryPath;
+  // Set for a replacing write until Close.
+  std::unique_ptr<TReplacement> Replacement;
 };
-
-// The temporary file beside path that a replacing write fills first.
-std::string TemporaryPathFor(const std::string& path);
-
-// Moves the complete file temporary over path in one step; on failure the temporary file is removed
-// and false returned, and path is left as it was.
-bool ReplaceFile(const std::string& temporary, const std::string& path);
 
 } // namespace kelvra::platform

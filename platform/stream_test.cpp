@@ -2,13 +2,13 @@
 #include "platform/stream.h"
 #include "platform/testing/filebytes.h"
 #include "platform/testing/filesizelimit.h"
+#include "platform/testing/folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <unistd.h>
 #include <vector>
 
 namespace kelvra::platform {
@@ -18,20 +18,7 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::WriteFileBytes;
 
-class StreamTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    // A folder per test process: ctest runs the cases side by side.
-    Dir = fs::temp_directory_path() / ("kelvra_stream_test_" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  std::string PathOf(const char* name) const { return (Dir / name).string(); }
-
-  fs::path Dir;
-};
+using StreamTest = testing::FolderTest;
 
 TEST_F(StreamTest, WritesLittleEndianWithoutAlignment) {
   const std::string path = PathOf("a.bin");
@@ -46,7 +33,7 @@ TEST_F(StreamTest, WritesLittleEndianWithoutAlignment) {
   const std::vector<unsigned char> expected = {0xAB, 0x40, 0x01, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
                                                0x00, 0x00, 0x70, 0x42, 0x00, 0x00, 0x80, 0x3F};
   EXPECT_EQ(FileBytes(path), expected);
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
 TEST_F(StreamTest, ReadsBackEveryValueUnchanged) {
@@ -106,21 +93,28 @@ TEST_F(StreamTest, UnopenablePathsYieldNoStream) {
 TEST_F(StreamTest, ReplacingWriteKeepsOldFileUntilClosed) {
   const std::string path = PathOf("a.bin");
   WriteFileBytes(path, {9, 9, 9, 9, 9, 9});
-  {
+  for (const bool finish : {false, true}) {
     auto stream = TStream::Open(path, false, true);
     ASSERT_TRUE(stream);
     stream->WriteInt(7);
+    if (finish) {
+      stream->Finish();
+      EXPECT_THROW(stream->WriteInt(8), TStreamError) << "a finished stream takes no more bytes";
+    }
+    EXPECT_EQ(Names().size(), 2u) << "the new file stands beside the old one";
     // Dropped without Close: the old file stays.
   }
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{9, 9, 9, 9, 9, 9}));
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 
   auto stream = TStream::Open(path, false, true);
   ASSERT_TRUE(stream);
   stream->WriteInt(7);
+  stream->Finish();
   EXPECT_EQ(FileBytes(path).size(), 6u);
   stream->Close();
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{7, 0, 0, 0}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
 TEST_F(StreamTest, ReplacingWriteKeepsLinksAndPermissions) {
@@ -161,7 +155,7 @@ TEST_F(StreamTest, FailedWriteRaisesWriteErrorAndKeepsOldFile) {
   }
   EXPECT_TRUE(raised);
   EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{1, 2, 3, 4}));
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path)));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
 } // namespace

@@ -72,6 +72,10 @@ int TCamera::Render(int width, int height, platform::TPixmap& pixels, const TRen
   const TVector eye = mathext::TransformPoint(Vec3(0, 0, 0), this, JuliaSet.get());
   const TVector light = mathext::TransformPoint(*LightPosition, this, JuliaSet.get());
   std::uint32_t last = Milliseconds();
+  // No pixel for a size of 0 or less, also for the most negative one, whose size - 1 would overflow.
+  if (width <= 0 || height <= 0) {
+    return 0;
+  }
 
   for (float x = 0; x <= static_cast<float>(width - 1); x += 1) {
     for (float y = 0; y <= static_cast<float>(height - 1); y += 1) {

@@ -39,7 +39,8 @@ public:
 
   // Renders column by column, row by row, into pixels as 0xAARRGGBB with alpha 255. Calls feedback
   // whenever more than interval ms have passed since the start or the last call; when it returns 0,
-  // every pixel becomes the background colour with alpha 0 and the render stops. Returns 0.
+  // every pixel becomes the background colour with alpha 0 and the render stops. A width or height
+  // of 0 or less renders nothing and calls no feedback. Returns 0.
   int Render(int width, int height, platform::TPixmap& pixels, const TRenderFeedback& feedback, int interval);
   // Colour of the image point (px, py); eye and light are in the fractal's space.
   mathext::TVector SamplePixel(float px, float py, const mathext::TVector& eye, const mathext::TVector& light,

@@ -197,7 +197,8 @@ TEST_F(UnitBall, FeedbackTimingPercentagesAndAbort) {
 TEST_F(UnitBall, EmptySizesRenderNothing) {
   TPixmap pixels(4, 4);
   int calls = 0;
-  for (const auto& [w, h] : {std::pair{0, 4}, {4, 0}, {-3, 4}}) {
+  for (const auto& [w, h] :
+       {std::pair{0, 4}, {4, 0}, {-3, 4}, {INT_MIN, 4}, {4, INT_MIN}, {INT_MIN, INT_MIN}}) {
     Camera->Render(
         w, h, pixels, [&](int) { return ++calls; }, -1);
   }

@@ -2,6 +2,7 @@
 #include "studio/testing/mainwindow_fixture.h"
 
 #include "platform/pixmap.h"
+#include "platform/testing/pngfile.h"
 #include "renderer/camera.h"
 #include "studio/toolwindows.h"
 
@@ -381,14 +382,41 @@ TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
   TProject& project = *window.CurrentProject;
   RenderAt(project, 8, 8);
   const wxBitmap before = project.GetBitmap();
-  for (const auto& [w, h] :
-       {std::pair{0, 240}, std::pair{320, -1}, std::pair{16385, 16384}, std::pair{100000, 100000}}) {
+  for (const auto& [w, h] : {std::pair{0, 240}, std::pair{320, -1}, std::pair{16385, 16384},
+                             std::pair{100000, 100000}, std::pair{32768, 2}, std::pair{16385, 1}}) {
     Errors.clear();
     RenderAt(project, w, h);
     EXPECT_EQ(Errors.size(), 1U) << w << "x" << h;
     EXPECT_TRUE(project.GetBitmap().IsSameAs(before));
     EXPECT_EQ(window.ProgressWindow, nullptr);
+    Pump();
   }
+  // The longest side that renders is shown like any other image.
+  Errors.clear();
+  RenderAt(project, 16384, 2);
+  Pump();
+  EXPECT_TRUE(Errors.empty());
+  ASSERT_TRUE(project.GetImage());
+  EXPECT_EQ(project.GetImage()->Width(), 16384);
+  EXPECT_TRUE(window.ScrolledWindow->Image.IsOk());
+  EXPECT_TRUE(window.IsShown());
+}
+
+TEST_F(MainWindowTest, StartUpShowsNoImageForARenderingTooWideOrCutShort) {
+  WriteProjectFile("wide.fractal");
+  WriteProjectFile("cut.fractal");
+  ASSERT_TRUE(platform::testing::WritePng("Renderings/wide.png", 32768, 2, 2));
+  ASSERT_TRUE(platform::testing::WritePng("Renderings/cut.png", 16384, 16384, 8));
+  TMainWindow& window = Start();
+  ASSERT_EQ(RowTexts().size(), 2U);
+  for (long row = 0; row < 2; ++row) {
+    TProject* const project = List().ProjectAt(row);
+    window.SetCurrentProject(project, 1);
+    Pump();
+    EXPECT_FALSE(project->GetImage()) << project->Name;
+    EXPECT_FALSE(window.ScrolledWindow->Image.IsOk());
+  }
+  EXPECT_TRUE(Errors.empty());
 }
 
 } // namespace

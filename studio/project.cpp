@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
+#include "platform/replacement.h"
 #include "platform/stream.h"
 #include "renderer/camera.h"
 #include "renderer/juliaset.h"
@@ -21,7 +22,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -31,6 +31,9 @@ namespace kelvra::studio {
 namespace {
 
 using mathext::TVector;
+
+// A rendering loads when a render could have made it: the sides the toolkit's bitmaps take.
+static_assert(TProject::MAX_RENDER_SIDE == platform::TPixmap::MAX_PNG_SIDE);
 
 mathext::PVector Held(const TVector& vector) {
   return std::make_shared<TVector>(vector);
@@ -96,14 +99,15 @@ std::string RenderingPath(const wxString& name) {
   return ("Renderings/" + name + ".png").utf8_string();
 }
 
-// Writes the PNG beside its place and moves it there once complete; a failure is not reported.
-void WriteRendering(const platform::TPixmap& image, const std::string& path) {
-  const std::string temporary = platform::TemporaryPathFor(path);
-  if (image.WritePNG(temporary)) {
-    platform::ReplaceFile(temporary, path);
-  } else {
-    std::remove(temporary.c_str());
+// The PNG written beside its place and complete, ready to be moved there; nullptr when it cannot
+// be written (no folder, no permission, a full disk), which is not reported.
+std::unique_ptr<platform::TReplacement> WriteRendering(const platform::TPixmap& image,
+                                                       const std::string& path) {
+  auto rendering = platform::TReplacement::Open(path);
+  if (!rendering || !image.WritePNG(rendering->File()) || !rendering->Finish()) {
+    return nullptr;
   }
+  return rendering;
 }
 
 } // namespace
@@ -188,7 +192,8 @@ int TProject::Render(int interval) {
   if (width < 1 || height < 1) {
     return refuse("too small");
   }
-  if (static_cast<long long>(width) * height > MAX_RENDER_PIXELS) {
+  if (width > MAX_RENDER_SIDE || height > MAX_RENDER_SIDE ||
+      static_cast<long long>(width) * height > MAX_RENDER_PIXELS) {
     return refuse("too large");
   }
   std::shared_ptr<platform::TPixmap> image;
@@ -222,21 +227,28 @@ int TProject::RandomizeFractal() {
 int TProject::SaveToFile() {
   const wxString failure = "Could not write file '" + Name + "': ";
   errno = 0;
-  const auto stream = TProjectStream::OpenProject(Path.utf8_string(), 0, 1);
+  auto stream = TProjectStream::OpenProject(Path.utf8_string(), 0, 1);
   if (!stream) {
     ReportFailure(failure + OpenFailureReason());
     return -1;
   }
-  if (Image) {
-    WriteRendering(*Image, RenderingPath(Name));
-  }
+  // Both files go beside their places first; a failure before both are complete removes the new
+  // files and leaves the old ones as they were.
+  auto rendering = Image ? WriteRendering(*Image, RenderingPath(Name)) : nullptr;
   try {
     stream->WriteInt(OutputWidth);
     stream->WriteInt(OutputHeight);
     stream->WriteCamera(*Camera);
     stream->WriteFractal(*Fractal);
+    stream->Stream->Finish();
+    if (rendering) {
+      rendering->Commit();
+    }
     stream->Close();
   } catch (const platform::TStreamError& error) {
+    // The new files are gone before the message waits for the user.
+    rendering.reset();
+    stream.reset();
     ReportFailure(failure + wxString::FromUTF8(error.what()));
     return -1;
   }

@@ -67,22 +67,27 @@ public:
   virtual int MarkChanged();
   // When Changed: clears it and turns the row Name + "*" back into Name.
   virtual int MarkUnchanged();
-  // The largest image a render accepts: 16384 x 16384 pixels.
+  // The largest image a render accepts: 16384 pixels a side (the toolkit's bitmaps take no more)
+  // and 16384 x 16384 pixels.
+  static constexpr int MAX_RENDER_SIDE = 16384;
   static constexpr long long MAX_RENDER_PIXELS = 16384LL * 16384;
   // Renders OutputWidth x OutputHeight into a new Image with RenderFeedback every interval ms, then
   // makes Bitmap from it (also after an abort). Returns 0; -1, with a message and the old image
-  // kept, when the size is below 1 x 1, above MAX_RENDER_PIXELS or too large to hold.
+  // kept, when the size is below 1 x 1, has a side above MAX_RENDER_SIDE, is above
+  // MAX_RENDER_PIXELS or is too large to hold.
   virtual int Render(int interval);
   // A random colour (channels 64..255) and a random constant C (components -1.00..0.99).
   virtual int RandomizeFractal();
-  // Writes the rendering "Renderings/" + Name + ".png" (when there is an image and the folder
-  // exists) and the record to Path. Both replace their old files only once complete. Returns 0; on
-  // failure -1 after the message "Could not write file '<Name>': <reason>", and then the old
-  // record stays as it was: the caller keeps the project marked as changed.
+  // Writes the rendering "Renderings/" + Name + ".png" (when there is an image and it can be
+  // written; a PNG that cannot is skipped without a message) and the record to Path. Both go to new
+  // files beside the old ones first; once the record's is complete, the PNG and then the record
+  // replace the old files. Returns 0; on failure -1 after the message "Could not write file
+  // '<Name>': <reason>": the caller keeps the project marked as changed. A record that cannot be
+  // written leaves the old record and the old PNG as they were.
   virtual int SaveToFile();
   // Reads the record from Path and the rendering "Renderings/" + Name + ".png" when one can be
-  // read. Returns 0; on failure -1 after the message "Could not read file '<Name>': <reason>",
-  // with the project left as it was: the caller drops it.
+  // read (one with a side above MAX_RENDER_SIDE cannot). Returns 0; on failure -1 after the message
+  // "Could not read file '<Name>': <reason>", with the project left as it was: the caller drops it.
   virtual int LoadFromFile();
 
   // A new project with a new fractal and a new camera (angle of view 60) linked to it; size 0 x 0.

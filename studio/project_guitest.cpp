@@ -3,6 +3,7 @@
 #include "studio/project.h"
 
 #include "platform/pixmap.h"
+#include "platform/testing/pngfile.h"
 #include "renderer/camera.h"
 #include "studio/testing/dialogdriver.h"
 #include "studio/testing/project_fixture.h"
@@ -11,6 +12,8 @@
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/wx.h>
+
+#include <functional>
 
 namespace kelvra::studio {
 namespace {
@@ -173,18 +176,30 @@ TEST_F(ProjectGuiTest, LoadTakesTheRenderingUnderTheName) {
 
 TEST_F(ProjectGuiTest, UnreadableRenderingLoadsWithoutImage) {
   ASSERT_EQ(StandardProject("p", "p.fractal")->SaveToFile(), 0);
-  fs::create_directories("Renderings/p.png");
-  auto project = StandardProject("p", "p.fractal");
-  EXPECT_EQ(project->LoadFromFile(), 0);
-  EXPECT_FALSE(project->GetImage());
-  EXPECT_FALSE(project->GetBitmap().IsOk());
-
-  fs::remove_all("Renderings/p.png");
-  WriteFileBytes("Renderings/p.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0});
-  project = StandardProject("p", "p.fractal");
-  EXPECT_EQ(project->LoadFromFile(), 0);
-  EXPECT_FALSE(project->GetImage());
-  EXPECT_FALSE(project->GetBitmap().IsOk());
+  fs::create_directories("Renderings");
+  const struct {
+    const char* Case;
+    std::function<void()> Make;
+  } cases[] = {
+      {"folder", [] { fs::create_directories("Renderings/p.png"); }},
+      {"signature only",
+       [] {
+         WriteFileBytes("Renderings/p.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0});
+       }},
+      {"32768 wide", [] { ASSERT_TRUE(platform::testing::WritePng("Renderings/p.png", 32768, 2, 2)); }},
+      {"cut after 8 of 16384 x 16384 rows",
+       [] { ASSERT_TRUE(platform::testing::WritePng("Renderings/p.png", 16384, 16384, 8)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    fs::remove_all("Renderings/p.png");
+    c.Make();
+    auto project = StandardProject("p", "p.fractal");
+    EXPECT_EQ(project->LoadFromFile(), 0);
+    EXPECT_EQ(project->OutputWidth, 320);
+    EXPECT_FALSE(project->GetImage());
+    EXPECT_FALSE(project->GetBitmap().IsOk());
+  }
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -1,6 +1,7 @@
 // Tests of TProject without a display: standard scene, random fractals, saving and loading.
 #include "studio/project.h"
 
+#include "platform/files.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "platform/testing/filesizelimit.h"
@@ -13,6 +14,7 @@
 namespace kelvra::studio {
 namespace {
 
+using platform::ListFolder;
 using platform::testing::FileBytes;
 using platform::testing::WriteFileBytes;
 
@@ -118,8 +120,7 @@ TEST_F(ProjectTest, SavedProjectLoadsBackWithAQuadraticFractal) {
   saved->Camera->SetShadowFlag(1);
   saved->Fractal->FractalType = 2;
   ASSERT_EQ(saved->SaveToFile(), 0);
-  EXPECT_TRUE(fs::is_regular_file("Fractals/other.fractal"));
-  EXPECT_FALSE(fs::exists("Fractals/other.fractal.tmp"));
+  EXPECT_EQ(ListFolder("Fractals"), std::vector<std::string>{"other.fractal"});
 
   auto loaded = StandardProject("other", "Fractals/other.fractal");
   loaded->Changed = 1;
@@ -197,22 +198,77 @@ TEST_F(ProjectTest, UnwritablePathIsReportedAndWritesNothing) {
   EXPECT_EQ(Errors[0], "Could not write file 'n': Is a directory");
 }
 
-// A file size limit makes the disk refuse the record, as a full disk would.
-TEST_F(ProjectTest, FailedSaveLeavesTheOldFileIntact) {
-  ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
-  const auto old = FileBytes("a.fractal");
-  auto project = StandardProject("a", "a.fractal");
-  project->OutputWidth = 1000;
-  int result = 0;
-  {
-    const platform::testing::TFileSizeLimit limit(100);
-    ASSERT_TRUE(limit.Set);
-    result = project->SaveToFile();
+// A noise image whose PNG takes about 4 bytes a pixel.
+std::shared_ptr<platform::TPixmap> NoiseImage(int side) {
+  auto image = std::make_shared<platform::TPixmap>(side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      image->SetPixel(x, y, static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u);
+    }
   }
-  EXPECT_EQ(result, -1);
-  EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
-  EXPECT_EQ(FileBytes("a.fractal"), old);
-  EXPECT_FALSE(fs::exists("a.fractal.tmp"));
+  return image;
+}
+
+// A file size limit makes the disk refuse bytes, as a full disk would: at 300 bytes the record (414)
+// fails while the PNG of a 1 x 1 image fits; at 2000 the record fits while a 64 x 64 noise PNG does
+// not. Neither file is replaced unless the record is complete, nor the PNG unless its own is, and no
+// new file stays behind.
+TEST_F(ProjectTest, FullDiskReplacesOnlyCompleteFilesAndOnlyWithTheRecord) {
+  fs::create_directories("Renderings");
+  const struct {
+    rlim_t Limit;
+    int Side;
+    bool RecordWritten;
+  } cases[] = {{300, 1, false}, {2000, 64, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Limit);
+    Errors.clear();
+    auto old = StandardProject("a", "a.fractal");
+    old->Image = std::make_shared<platform::TPixmap>(2, 2);
+    ASSERT_EQ(old->SaveToFile(), 0);
+    const auto oldRecord = FileBytes("a.fractal");
+    const auto oldPng = FileBytes("Renderings/a.png");
+
+    auto project = StandardProject("a", "a.fractal");
+    project->OutputWidth = 1000;
+    project->Image = NoiseImage(c.Side);
+    int result = 0;
+    {
+      const platform::testing::TFileSizeLimit limit(c.Limit);
+      ASSERT_TRUE(limit.Set);
+      result = project->SaveToFile();
+    }
+    if (c.RecordWritten) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(Errors.empty());
+      EXPECT_NE(FileBytes("a.fractal"), oldRecord);
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
+      EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
+    }
+    EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng);
+    EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"Renderings", "a.fractal"}));
+    EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{"a.png"});
+  }
+}
+
+TEST_F(ProjectTest, FilesOfTheUserBesideTheProjectSurviveASave) {
+  fs::create_directories("Renderings");
+  for (const char* path : {"a.fractal.tmp", "Renderings/a.png.tmp"}) {
+    WriteFileBytes(path, {'m', 'i', 'n', 'e'});
+  }
+  auto project = StandardProject("a", "a.fractal");
+  project->Image = NoiseImage(4);
+  ASSERT_EQ(project->SaveToFile(), 0);
+  ASSERT_EQ(project->SaveToFile(), 0);
+  for (const char* path : {"a.fractal.tmp", "Renderings/a.png.tmp"}) {
+    EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{'m', 'i', 'n', 'e'})) << path;
+  }
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"Renderings", "a.fractal", "a.fractal.tmp"}));
+  EXPECT_EQ(ListFolder("Renderings"), (std::vector<std::string>{"a.png", "a.png.tmp"}));
+  EXPECT_EQ(FileBytes("a.fractal").size(), 414u);
+  ASSERT_TRUE(platform::TPixmap::ReadPNG("Renderings/a.png"));
 }
 
 TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
@@ -232,8 +288,7 @@ TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
   ASSERT_TRUE(png);
   EXPECT_EQ(png->Width(), 3);
   EXPECT_EQ(png->GetPixel(2, 1), 0x80102030u);
-  EXPECT_FALSE(fs::exists("Renderings/record.png"));
-  EXPECT_FALSE(fs::exists("Renderings/name.png.tmp"));
+  EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{"name.png"});
 
   // No image: the older PNG stays.
   const auto oldPng = FileBytes("Renderings/name.png");
@@ -251,16 +306,24 @@ TEST_F(ProjectTest, MarksWithoutAListChangeOnlyTheFlag) {
   EXPECT_EQ(project->Changed, 0);
 }
 
-TEST_F(ProjectTest, RenderOfNoPixelsIsRefused) {
-  for (const auto& [width, height] : {std::pair{0, 240}, std::pair{320, -1}}) {
+TEST_F(ProjectTest, RenderOfNoPixelsOrOfASideAbove16384IsRefused) {
+  const struct {
+    int Width, Height;
+    const char* Why;
+  } cases[] = {{0, 240, "too small"},
+               {320, -1, "too small"},
+               {32768, 2, "too large"},
+               {16385, 1, "too large"},
+               {1, 16385, "too large"}};
+  for (const auto& c : cases) {
     Errors.clear();
     auto project = StandardProject("p");
-    project->OutputWidth = width;
-    project->OutputHeight = height;
+    project->OutputWidth = c.Width;
+    project->OutputHeight = c.Height;
     EXPECT_EQ(project->Render(50), -1);
     EXPECT_FALSE(project->GetImage());
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_TRUE(Errors[0].StartsWith("Could not render 'p': ")) << Errors[0];
+    EXPECT_EQ(Errors, std::vector<wxString>{wxString::Format(
+                          "Could not render 'p': the image size %d x %d is %s", c.Width, c.Height, c.Why)});
   }
 }
 

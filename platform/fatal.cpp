@@ -1,0 +1,15 @@
+// The end of a program on an unrecoverable error.
+#include "platform/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kelvra::platform {
+
+void EndWithError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(nullptr);
+  std::_Exit(-1);
+}
+
+} // namespace kelvra::platform
