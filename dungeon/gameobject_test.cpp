@@ -124,7 +124,7 @@ TEST_F(GameObjectTest, StairTableDownAndBackUp) {
   Turn({{RIGHT, 2}});
   const auto child = Player->Dungeon;
   EXPECT_EQ(Depth, 2);
-  EXPECT_EQ(child->Parent, surface);
+  EXPECT_EQ(child->Parent.lock(), surface);
   EXPECT_EQ(surface->LeftChild, child);
   EXPECT_EQ(LuaText("Made[1]"), "7x3@1");
   EXPECT_EQ(std::make_pair(Player->TileX, Player->TileY), std::make_pair(1, 1));
@@ -147,7 +147,7 @@ TEST_F(GameObjectTest, StairTableDownAndBackUp) {
   // Its right down stair goes one deeper, from the second level table.
   Turn({{RIGHT, 4}});
   EXPECT_EQ(Depth, 3);
-  EXPECT_EQ(Player->Dungeon->Parent, child);
+  EXPECT_EQ(Player->Dungeon->Parent.lock(), child);
   EXPECT_EQ(child->RightChild, Player->Dungeon);
   EXPECT_EQ(LuaText("Made[2]"), "7x3@2");
   // Back up through the right stair.

@@ -131,6 +131,7 @@ protected:
     WallChars.clear();
     PreparedDungeon = nullptr;
     DifficultyDungeon = nullptr;
+    SurfaceDungeon = nullptr;
     LuaHandler.reset();
   }
   // The Lua stack must be as it was after every host operation.
