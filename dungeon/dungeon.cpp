@@ -118,7 +118,7 @@ std::shared_ptr<TDungeon> TDungeon::MoveUp() {
     return TScenario::LoadLevels(3);
   }
   // A surface level has nothing above it: the hero stays.
-  std::shared_ptr<TDungeon> parent = Parent.lock();
+  const std::shared_ptr<TDungeon> parent = Parent.lock();
   if (!parent) {
     return nullptr;
   }

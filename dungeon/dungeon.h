@@ -46,7 +46,8 @@ public:
   static std::shared_ptr<TDungeon> Prepare(std::int32_t width, std::int32_t height);
   // Parses a map text; the hero character makes the hero.
   static std::shared_ptr<TDungeon> Create(std::string text, const std::shared_ptr<TDungeon>& parent);
-  // Cuts the links of the level tree holding this level, so the whole tree can be freed.
+  // Cuts the links of the level tree holding this level, so that its levels go as soon as no object
+  // stands on them any more.
   static void ReleaseTree(std::shared_ptr<TDungeon> level);
 
   bool Contains(std::int32_t column, std::int32_t row) const;

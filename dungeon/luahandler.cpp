@@ -170,6 +170,7 @@ std::vector<std::string> TLuaHandler::ReadStringArray() {
 
 int TLuaHandler::SyncObject(TGameObject& obj, int toLua) {
   if (TrySyncObject(obj, toLua) != 0) {
+    // No protected call is active here: Lua's panic function ends the program.
     lua_error(LuaState);
   }
   return 0;
