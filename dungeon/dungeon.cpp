@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "dungeon/game.h"
 #include "dungeon/gameobject.h"
+#include "dungeon/guard.h"
 #include "dungeon/luahandler.h"
 #include "dungeon/scenario.h"
 #include "dungeon/screen.h"
@@ -28,7 +31,21 @@ std::vector<std::string> SplitRows(std::string text) {
   return rows;
 }
 
+// A value held to the 32-bit range.
+std::int32_t Saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
 } // namespace
+
+std::int32_t StepTarget(std::int32_t from, std::int32_t by) {
+  return Saturated(std::int64_t{from} + by);
+}
+
+int CellPixel(std::int32_t cell, int size) {
+  return Saturated(std::int64_t{cell} * size);
+}
 
 bool TDungeon::Contains(std::int32_t column, std::int32_t row) const {
   return column >= 0 && row >= 0 && column < Width && row < Height;
@@ -101,11 +118,12 @@ std::shared_ptr<TDungeon> TDungeon::MoveUp() {
     return TScenario::LoadLevels(3);
   }
   // A surface level has nothing above it: the hero stays.
-  if (!Parent) {
+  const std::shared_ptr<TDungeon> parent = Parent.lock();
+  if (!parent) {
     return nullptr;
   }
   RemoveObject(*Player);
-  return Parent;
+  return parent;
 }
 
 std::shared_ptr<TDungeon> TDungeon::Descend(std::shared_ptr<TDungeon>& child, int levelList) {
@@ -140,7 +158,7 @@ int TDungeon::Render() {
         obj->Render(column, row);
       } else {
         screen.SetColor(Cell(column, row, 2), Cell(column, row, 3), Cell(column, row, 4));
-        screen.DrawText(column * TILEWIDTH, row * TILESIZE,
+        screen.DrawText(CellPixel(column, TILEWIDTH), CellPixel(row, TILESIZE),
                         std::string(1, static_cast<char>(Cell(column, row, 0))));
       }
     }
@@ -149,24 +167,49 @@ int TDungeon::Render() {
 }
 
 std::shared_ptr<TDungeon> TDungeon::Prepare(std::int32_t width, std::int32_t height) {
-  auto level = std::make_shared<TDungeon>();
-  level->GridWidth = std::max(width, 0);
-  level->GridHeight = std::max(height, 0);
-  level->MapObjects.resize(static_cast<std::size_t>(level->GridWidth) *
-                           static_cast<std::size_t>(level->GridHeight));
-  return level;
+  return Guarded(
+      [&] {
+        auto level = std::make_shared<TDungeon>();
+        level->GridWidth = std::max(width, 0);
+        level->GridHeight = std::max(height, 0);
+        level->MapObjects.resize(static_cast<std::size_t>(level->GridWidth) *
+                                 static_cast<std::size_t>(level->GridHeight));
+        return level;
+      },
+      [&] { return "preparing a " + std::to_string(width) + " × " + std::to_string(height) + " map"; });
 }
 
-std::shared_ptr<TDungeon> TDungeon::Create(std::string text, std::shared_ptr<TDungeon> parent) {
-  const std::vector<std::string> rows = SplitRows(std::move(text));
+std::shared_ptr<TDungeon> TDungeon::Create(std::string text, const std::shared_ptr<TDungeon>& parent) {
+  std::vector<std::string> rows;
+  return Guarded(
+      [&] {
+        rows = SplitRows(std::move(text));
+        return Parse(rows, parent);
+      },
+      [&] {
+        return rows.empty() ? std::string("reading a map text")
+                            : "reading a " + std::to_string(rows.front().size()) + " × " +
+                                  std::to_string(rows.size()) + " map";
+      });
+}
+
+std::shared_ptr<TDungeon> TDungeon::Parse(const std::vector<std::string>& rows,
+                                          const std::shared_ptr<TDungeon>& parent) {
+  // Both sides within the 32-bit range keep the byte count from wrapping.
+  constexpr std::size_t limit = std::numeric_limits<std::int32_t>::max();
+  const std::size_t cells = rows.front().size() * rows.size();
+  if (rows.front().size() > limit || rows.size() > limit ||
+      cells > std::numeric_limits<std::size_t>::max() / CELL_LAYERS) {
+    throw std::length_error("a map beyond the range of the grid");
+  }
   auto level = std::make_shared<TDungeon>();
-  level->Parent = std::move(parent);
+  level->Parent = parent;
   level->Width = static_cast<std::int32_t>(rows.front().size());
   level->Height = static_cast<std::int32_t>(rows.size());
   level->GridWidth = level->Width;
   level->GridHeight = level->Height;
-  level->MapData.assign(rows.size() * rows.front().size() * CELL_LAYERS, 0);
-  level->MapObjects.resize(rows.size() * rows.front().size());
+  level->MapData.assign(cells * CELL_LAYERS, 0);
+  level->MapObjects.resize(cells);
 
   for (std::int32_t row = 0; row < level->Height; ++row) {
     const std::string& line = rows[static_cast<std::size_t>(row)];
@@ -203,8 +246,8 @@ void TDungeon::TakeObjectGrid(const TDungeon& prepared) {
 }
 
 void TDungeon::ReleaseTree(std::shared_ptr<TDungeon> level) {
-  while (level && level->Parent) {
-    level = level->Parent;
+  while (level && !level->Parent.expired()) {
+    level = level->Parent.lock();
   }
   const std::function<void(TDungeon&)> release = [&release](TDungeon& node) {
     for (auto* child : {&node.LeftChild, &node.RightChild}) {

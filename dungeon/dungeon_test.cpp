@@ -168,6 +168,23 @@ TEST_F(DungeonTest, ObjectOnAForeignCellShowsRedThereAndGreenAtItsTile) {
   EXPECT_EQ((red + 1)->Green, 255);
 }
 
+TEST_F(DungeonTest, AFarTileIsDrawnNowhereInTheWindow) {
+  const auto level = TDungeon::Create("..", nullptr);
+  level->Cell(0, 0, 1) = VISIBLE;
+  auto obj = Place(level, "Far", 0, 0);
+  // Tiles whose pixel, 9 or 15 times as far, would wrap round into the window in 32 bits.
+  for (const auto& [x, y] : {std::pair{477218589, 0}, std::pair{0, 286331154}}) {
+    obj->TileX = x;
+    obj->TileY = y;
+    Recorder.Texts.clear();
+    level->Render();
+    for (const auto& text : Recorder.Texts) {
+      const bool inWindow = text.X >= 0 && text.X < 800 && text.Y >= 0 && text.Y < 600;
+      EXPECT_FALSE(text.Green == 255 && inWindow) << text.X << ", " << text.Y;
+    }
+  }
+}
+
 TEST_F(DungeonTest, PrepareMakesOnlyAnObjectGrid) {
   const auto prepared = TDungeon::Prepare(4, 3);
   EXPECT_EQ(prepared->Width, 0);

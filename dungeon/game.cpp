@@ -17,7 +17,7 @@ std::int32_t Depth = 0;
 std::shared_ptr<TPlayer> Player;
 std::unique_ptr<TLuaHandler> LuaHandler;
 
-void FatalError(const std::string& message) {
+void FatalError(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
   std::_Exit(-1);

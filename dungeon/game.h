@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kelvra::dungeon {
 
@@ -27,7 +28,7 @@ int StartGame();
 int RenderDungeon();
 
 // Ends the program on an error the host itself finds: the text to stderr, exit code -1.
-[[noreturn]] void FatalError(const std::string& message);
+[[noreturn]] void FatalError(std::string_view message);
 
 // Where the text font lives: WINDIR + "\Fonts\lucon.ttf", backslashes read as separators.
 std::string FontPath();

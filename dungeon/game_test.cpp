@@ -34,6 +34,15 @@ TEST_F(StartGameTest, StartMapWithoutAHeroEndsWithAMessage) {
               "^The start map of the scenario holds no hero character.\n$");
 }
 
+TEST_F(StartGameTest, StartMapTooLargeForMemoryEndsWithOneLine) {
+  if (!testing::FAILED_ALLOCATIONS_THROW) {
+    GTEST_SKIP() << "a failed allocation does not reach the game under AddressSanitizer";
+  }
+  const TWorkingDirectory cwd(TestData("hugemap"));
+  EXPECT_EXIT(StartGame(), ::testing::ExitedWithCode(255),
+              "^Out of memory while reading a 100000 × 100001 map.\n$");
+}
+
 TEST(FontPath, ReadsTheBackslashesAsSeparators) {
   setenv("WINDIR", "C:\\Windows", 1);
   EXPECT_EQ(FontPath(), "C:/Windows/Fonts/lucon.ttf");

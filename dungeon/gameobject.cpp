@@ -77,17 +77,13 @@ std::shared_ptr<TGameObject> TGameObject::CreateFromLua(const std::string& proto
   obj->Dungeon = std::move(level);
   ObjectCounter += 1;
 
-  // The object's table is the scripts' copy of the prototype.
-  lua_State* const state = LuaHandler->LuaState;
-  lua_getfield(state, LUA_GLOBALSINDEX, "CopyObject");
-  lua_getfield(state, LUA_GLOBALSINDEX, prototype.c_str());
-  if (lua_pcall(state, 1, 1, 0) != 0) {
-    LuaHandler->ThrowScriptError(ValueText(state, -1));
+  // The object's table is the scripts' copy of the prototype. When a Lua error comes on the way, its
+  // message stays on the stack for the script function to raise, and no half-made object stays.
+  if (LuaHandler->CopyPrototype(prototype, obj->Name) != 0 || LuaHandler->TrySyncObject(*obj, 0) != 0 ||
+      LuaHandler->TrySyncObject(*obj, 1) != 0) {
+    Unlist(obj);
+    return nullptr;
   }
-  lua_setfield(state, LUA_GLOBALSINDEX, obj->Name.c_str());
-
-  LuaHandler->SyncObject(*obj, 0);
-  LuaHandler->SyncObject(*obj, 1);
   ObjectMap[obj->Name] = obj;
   return obj;
 }
@@ -102,7 +98,7 @@ int TGameObject::Update() {
   }
   LuaHandler->CallObjectMethod(*this, "Update");
   if (Dungeon) {
-    Dungeon->MoveObject(shared_from_this(), TileX + MoveX, TileY + MoveY);
+    Dungeon->MoveObject(shared_from_this(), StepTarget(TileX, MoveX), StepTarget(TileY, MoveY));
   }
   LuaHandler->SyncObject(*this, 1);
   return 0;
@@ -153,14 +149,18 @@ int TGameObject::UpdateAll() {
 int TGameObject::Render(std::int32_t column, std::int32_t row) {
   TScreen& screen = Screen();
   screen.SetColor(255, 0, 0);
-  screen.DrawText(column * TILEWIDTH, row * TILESIZE, Char);
+  screen.DrawText(CellPixel(column, TILEWIDTH), CellPixel(row, TILESIZE), Char);
   screen.SetColor(0, 255, 0);
-  screen.DrawText(TileX * TILEWIDTH, TileY * TILESIZE, Char);
+  screen.DrawText(CellPixel(TileX, TILEWIDTH), CellPixel(TileY, TILESIZE), Char);
   return 0;
 }
 
 std::shared_ptr<TPlayer> TPlayer::Create(std::int32_t column, std::int32_t row,
                                          std::shared_ptr<TDungeon> level) {
+  // Exactly one hero acts: the one made last.
+  if (Player) {
+    Unlist(Player);
+  }
   auto hero = std::make_shared<TPlayer>();
   hero->Listed = true;
   ObjectList.push_front(hero);
@@ -179,7 +179,8 @@ std::shared_ptr<TPlayer> TPlayer::Create(std::int32_t column, std::int32_t row,
 int TPlayer::UserInput() {
   const int columns = KeyHits[platform::KEY_RIGHT] - KeyHits[platform::KEY_LEFT];
   const int rows = KeyHits[platform::KEY_DOWN] - KeyHits[platform::KEY_UP];
-  if (Dungeon && Dungeon->MoveObject(shared_from_this(), TileX + columns, TileY + rows) == 0) {
+  if (Dungeon &&
+      Dungeon->MoveObject(shared_from_this(), StepTarget(TileX, columns), StepTarget(TileY, rows)) == 0) {
     TakeStairs();
   }
   return UpdateWorld();

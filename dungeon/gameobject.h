@@ -24,7 +24,8 @@ public:
   static std::shared_ptr<TGameObject> FindObject(const std::string& name);
   // Updates every listed object on the hero's level, newest first.
   static int UpdateAll();
-  // A new object from the Lua prototype of that name; on the hero's level when level is null.
+  // A new object from the Lua prototype of that name; on the hero's level when level is null. For
+  // script functions: nullptr, with Lua's message on the stack, when a Lua error comes on the way.
   static std::shared_ptr<TGameObject> CreateFromLua(const std::string& prototype,
                                                     std::shared_ptr<TDungeon> level);
   // Creates an object and puts it at the front of ObjectList.
@@ -54,7 +55,7 @@ public:
   // Clears, updates the level's objects, draws the level and flips.
   int UpdateWorld();
 
-  // A new hero at the cell of the level; it becomes Player.
+  // A new hero at the cell of the level; it becomes Player, and the hero before it leaves ObjectList.
   static std::shared_ptr<TPlayer> Create(std::int32_t column, std::int32_t row,
                                          std::shared_ptr<TDungeon> level);
 

@@ -1,6 +1,9 @@
 // Tests of game objects and the hero: creation, turns, death, restart and the stairs.
 #include "dungeon/gameobject.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "dungeon/testing/testgame.h"
 
 namespace kelvra::dungeon {
@@ -124,7 +127,7 @@ TEST_F(GameObjectTest, StairTableDownAndBackUp) {
   Turn({{RIGHT, 2}});
   const auto child = Player->Dungeon;
   EXPECT_EQ(Depth, 2);
-  EXPECT_EQ(child->Parent, surface);
+  EXPECT_EQ(child->Parent.lock(), surface);
   EXPECT_EQ(surface->LeftChild, child);
   EXPECT_EQ(LuaText("Made[1]"), "7x3@1");
   EXPECT_EQ(std::make_pair(Player->TileX, Player->TileY), std::make_pair(1, 1));
@@ -147,7 +150,7 @@ TEST_F(GameObjectTest, StairTableDownAndBackUp) {
   // Its right down stair goes one deeper, from the second level table.
   Turn({{RIGHT, 4}});
   EXPECT_EQ(Depth, 3);
-  EXPECT_EQ(Player->Dungeon->Parent, child);
+  EXPECT_EQ(Player->Dungeon->Parent.lock(), child);
   EXPECT_EQ(child->RightChild, Player->Dungeon);
   EXPECT_EQ(LuaText("Made[2]"), "7x3@2");
   // Back up through the right stair.
@@ -180,6 +183,69 @@ TEST_F(GameObjectTest, LeavingTheStartMapKeepsOnlyTheHeroActing) {
   const int updates = std::stoi(LuaText("Hero.Updates"));
   Turn({{48, 1}});
   EXPECT_EQ(std::stoi(LuaText("Hero.Updates")), updates + 1);
+}
+
+TEST_F(GameObjectTest, AMapWithTheHeroCharacterLeavesOneHeroActing) {
+  SurfaceText = "########\n#<.@..>#\n########"; // the surface makes a hero of its own
+  const auto first = Player;
+  for (const int key : {RIGHT, 48, 48}) { // down to the surface, then two turns there
+    const int updates = std::stoi(LuaText("Hero.Updates"));
+    Turn({{key, key == RIGHT ? 3 : 1}});
+    EXPECT_EQ(std::stoi(LuaText("Hero.Updates")), updates + 1);
+  }
+  EXPECT_EQ(Depth, 1);
+  EXPECT_NE(Player, first);
+  EXPECT_EQ(std::count_if(ObjectList.begin(), ObjectList.end(),
+                          [](const auto& obj) { return dynamic_cast<const TPlayer*>(obj.get()) != nullptr; }),
+            1);
+}
+
+TEST_F(GameObjectTest, StepsBeyondThe32BitRangeStayBlocked) {
+  constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+  TDungeon::Create("@...\n....", nullptr); // free cells all round column 0
+  const struct {
+    std::int32_t X, MoveX;
+  } cases[] = {{MIN, MIN}, {2, MAX}, {MAX, 1}}; // the first would wrap round onto column 0
+  for (const auto& c : cases) {
+    RunLua("Far = CreateObject('Orc', " + std::to_string(c.X) + ", 1)");
+    const auto far = TGameObject::FindObject(LuaText("Far.Name"));
+    ASSERT_TRUE(far);
+    far->MoveX = c.MoveX;
+    Turn({{48, 1}});
+    EXPECT_EQ(LuaText("Far.Updates .. ',' .. Far.TileX"), "1," + std::to_string(c.X));
+  }
+  // The hero's key step from the ends of the range.
+  for (const auto& [x, key] : {std::pair{MAX, RIGHT}, std::pair{MIN, LEFT}}) {
+    Player->TileX = x;
+    Turn({{key, 1}});
+    EXPECT_EQ(Player->TileX, x);
+  }
+  EXPECT_EQ(LuaText("Hero.Updates"), "5");
+}
+
+TEST_F(GameObjectTest, TheLevelTreeGoesWithItsGame) {
+  // Three levels deep: the surface, its left child and that child's right child.
+  const auto descend = [this] {
+    for (const int hits : {2, 2, 4}) {
+      Turn({{RIGHT, hits}});
+    }
+    EXPECT_EQ(Depth, 3);
+    return std::vector<std::weak_ptr<TDungeon>>{SurfaceDungeon, SurfaceDungeon->LeftChild, Player->Dungeon};
+  };
+  const auto gone = [](const std::vector<std::weak_ptr<TDungeon>>& levels) {
+    return std::all_of(levels.begin(), levels.end(), [](const auto& level) { return level.expired(); });
+  };
+  // At the hero's death.
+  const auto first = descend();
+  Player->HP = 0;
+  Turn({{48, 1}});
+  EXPECT_EQ(Depth, 0);
+  EXPECT_TRUE(gone(first));
+  // At the end of the game, when the program lets go of its globals.
+  const auto second = descend();
+  ResetGlobals();
+  EXPECT_TRUE(gone(second));
 }
 
 TEST_F(GameObjectTest, ObjectsOnOtherLevelsAreFrozen) {

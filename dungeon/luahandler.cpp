@@ -7,6 +7,7 @@
 #include "dungeon/conversions.h"
 #include "dungeon/game.h"
 #include "dungeon/gameobject.h"
+#include "dungeon/guard.h"
 #include "dungeon/scriptfunctions.h"
 #include "platform/files.h"
 
@@ -41,6 +42,65 @@ void ReadField(lua_State* state, int table, const char* name, T& target, Convert
     target = convert(ValueText(state, -1));
   }
   lua_pop(state, 1);
+}
+
+// The mirrored fields between an object and the table of its global, in either direction.
+void CopyFields(lua_State* state, TGameObject& obj, int toLua) {
+  lua_getfield(state, LUA_GLOBALSINDEX, obj.Name.c_str());
+  const int table = lua_gettop(state);
+  if (toLua != 0) {
+    lua_pushnumber(state, obj.HP);
+    lua_setfield(state, table, "HP");
+    SetStringField(state, table, "Name", obj.Name);
+    SetStringField(state, table, "Char", obj.Char);
+    SetIntegerField(state, table, "TileX", obj.TileX);
+    SetIntegerField(state, table, "TileY", obj.TileY);
+    SetIntegerField(state, table, "MoveX", obj.MoveX);
+    SetIntegerField(state, table, "MoveY", obj.MoveY);
+  } else {
+    const auto text = [](const std::string& value) { return value; };
+    ReadField(state, table, "HP", obj.HP, ParseFloat);
+    ReadField(state, table, "Name", obj.Name, text);
+    ReadField(state, table, "Char", obj.Char, text);
+    ReadField(state, table, "MoveX", obj.MoveX, ParseInteger);
+    ReadField(state, table, "MoveY", obj.MoveY, ParseInteger);
+  }
+  lua_pop(state, 1);
+}
+
+// The steps below run inside lua_cpcall, so a Lua error they raise jumps over their own frames only.
+// Those hold no object with a destructor at any call that may raise, and a C++ exception ends the
+// program in them before it can reach the interpreter's frames.
+
+struct TSyncRequest {
+  TGameObject* Object;
+  int ToLua;
+};
+
+int SyncFields(lua_State* state) {
+  const auto& request = *static_cast<const TSyncRequest*>(lua_touserdata(state, 1));
+  TGameObject& obj = *request.Object;
+  Guarded([&] { CopyFields(state, obj, request.ToLua); },
+          [&] { return "copying the fields of the object \"" + obj.Name + "\""; });
+  return 0;
+}
+
+struct TCopyRequest {
+  const char* Prototype;
+  const char* Name;
+  bool CopyFailed;
+};
+
+int CopyAndStore(lua_State* state) {
+  auto& request = *static_cast<TCopyRequest*>(lua_touserdata(state, 1));
+  lua_getfield(state, LUA_GLOBALSINDEX, "CopyObject");
+  lua_getfield(state, LUA_GLOBALSINDEX, request.Prototype);
+  if (lua_pcall(state, 1, 1, 0) != 0) {
+    request.CopyFailed = true;
+    return lua_error(state);
+  }
+  lua_setfield(state, LUA_GLOBALSINDEX, request.Name);
+  return 0;
 }
 
 } // namespace
@@ -109,27 +169,25 @@ std::vector<std::string> TLuaHandler::ReadStringArray() {
 }
 
 int TLuaHandler::SyncObject(TGameObject& obj, int toLua) {
-  lua_getfield(LuaState, LUA_GLOBALSINDEX, obj.Name.c_str());
-  const int table = lua_gettop(LuaState);
-  if (toLua != 0) {
-    lua_pushnumber(LuaState, obj.HP);
-    lua_setfield(LuaState, table, "HP");
-    SetStringField(LuaState, table, "Name", obj.Name);
-    SetStringField(LuaState, table, "Char", obj.Char);
-    SetIntegerField(LuaState, table, "TileX", obj.TileX);
-    SetIntegerField(LuaState, table, "TileY", obj.TileY);
-    SetIntegerField(LuaState, table, "MoveX", obj.MoveX);
-    SetIntegerField(LuaState, table, "MoveY", obj.MoveY);
-  } else {
-    const auto text = [](const std::string& value) { return value; };
-    ReadField(LuaState, table, "HP", obj.HP, ParseFloat);
-    ReadField(LuaState, table, "Name", obj.Name, text);
-    ReadField(LuaState, table, "Char", obj.Char, text);
-    ReadField(LuaState, table, "MoveX", obj.MoveX, ParseInteger);
-    ReadField(LuaState, table, "MoveY", obj.MoveY, ParseInteger);
+  if (TrySyncObject(obj, toLua) != 0) {
+    // No protected call is active here: Lua's panic function ends the program.
+    lua_error(LuaState);
   }
-  lua_pop(LuaState, 1);
   return 0;
+}
+
+int TLuaHandler::TrySyncObject(TGameObject& obj, int toLua) {
+  TSyncRequest request{&obj, toLua};
+  return lua_cpcall(LuaState, SyncFields, &request);
+}
+
+int TLuaHandler::CopyPrototype(const std::string& prototype, const std::string& name) {
+  TCopyRequest request{prototype.c_str(), name.c_str(), false};
+  const int status = lua_cpcall(LuaState, CopyAndStore, &request);
+  if (status != 0 && request.CopyFailed) {
+    ThrowScriptError(ValueText(LuaState, -1));
+  }
+  return status;
 }
 
 int TLuaHandler::CallObjectMethod(TGameObject& obj, const std::string& method) {

@@ -28,8 +28,16 @@ public:
   [[noreturn]] void ThrowScriptError(const std::string& message);
   // The texts of the array at the top of the stack, which stays there.
   std::vector<std::string> ReadStringArray();
-  // toLua non-zero: the object's mirrored fields into its table; 0: back from the table.
+  // toLua non-zero: the object's mirrored fields into its table; 0: back from the table. A Lua error
+  // on the way (no table, a failing metamethod) is raised at once: for host code outside script
+  // calls, where no protected call is active and Lua's panic function ends the program.
   int SyncObject(TGameObject& obj, int toLua);
+  // As SyncObject, for script functions: 0, or Lua's error code with the message left on the stack,
+  // for the function to raise once its own objects are gone.
+  int TrySyncObject(TGameObject& obj, int toLua);
+  // Stores the scripts' "CopyObject" of the prototype as the global name. A failing "CopyObject" ends
+  // the program; another Lua error on the way comes back as for TrySyncObject.
+  int CopyPrototype(const std::string& prototype, const std::string& name);
   // Syncs, runs the table's method with the table as self when it exists, syncs back.
   int CallObjectMethod(TGameObject& obj, const std::string& method);
 

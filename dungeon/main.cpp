@@ -4,6 +4,7 @@
 #include "dungeon/game.h"
 #include "dungeon/gameobject.h"
 #include "dungeon/glscreen.h"
+#include "dungeon/guard.h"
 #include "platform/draw2d.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -59,5 +60,7 @@ int RunProgram() {
 } // namespace kelvra::dungeon
 
 int main() {
-  return kelvra::dungeon::RunProgram();
+  // An exception the game's own code lets through ends it with a message, not through std::terminate.
+  return kelvra::dungeon::Guarded([] { return kelvra::dungeon::RunProgram(); },
+                                  [] { return std::string("running the game"); });
 }

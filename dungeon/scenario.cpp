@@ -19,6 +19,7 @@ std::uint8_t HeroChar = 255;
 std::vector<std::shared_ptr<TLevel>> LevelList;
 std::shared_ptr<TDungeon> DifficultyDungeon;
 std::string SurfaceText;
+std::shared_ptr<TDungeon> SurfaceDungeon;
 std::shared_ptr<TDungeon> PreparedDungeon;
 
 namespace {
@@ -44,6 +45,7 @@ int TScenario::Load() {
   LevelList.clear();
   WallChars.clear();
   PreparedDungeon = nullptr;
+  SurfaceDungeon = nullptr;
   LuaHandler->LoadScenario();
 
   lua_State* const state = LuaHandler->LuaState;
@@ -75,7 +77,8 @@ std::shared_ptr<TDungeon> TScenario::LoadLevels(int index) {
   }
   lua_pop(state, 3);
   UnlistAllButHero();
-  return TDungeon::Create(SurfaceText, nullptr);
+  SurfaceDungeon = TDungeon::Create(SurfaceText, nullptr);
+  return SurfaceDungeon;
 }
 
 std::shared_ptr<TLevel> TLevel::Create(const std::string& name) {

@@ -41,6 +41,8 @@ extern std::uint8_t HeroChar;
 extern std::vector<std::shared_ptr<TLevel>> LevelList;
 extern std::shared_ptr<TDungeon> DifficultyDungeon;
 extern std::string SurfaceText;
+// The surface level made when the hero leaves the start map: the root that holds the level tree.
+extern std::shared_ptr<TDungeon> SurfaceDungeon;
 extern std::shared_ptr<TDungeon> PreparedDungeon;
 
 } // namespace kelvra::dungeon

@@ -4,12 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <lua.hpp>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "dungeon/conversions.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/game.h"
 #include "dungeon/gameobject.h"
+#include "dungeon/guard.h"
 #include "dungeon/luahandler.h"
 #include "dungeon/scenario.h"
 #include "dungeon/screen.h"
@@ -18,9 +21,16 @@ namespace kelvra::dungeon {
 
 namespace {
 
-// Argument readers, by position on the stack.
-std::string Text(lua_State* state, int i) {
-  return ValueText(state, i);
+// What a function's body returns when a Lua error came on its way, with the message on the stack.
+constexpr int FAILED = -1;
+
+// Argument readers, by position on the stack. Every function reads all its arguments before its
+// body runs: reading may raise a Lua error (an object argument that cannot be indexed, or no memory
+// for a number's text), and no object of ours may then be alive in the frames the error jumps over.
+std::string_view Text(lua_State* state, int i) {
+  std::size_t length = 0;
+  const char* const bytes = lua_tolstring(state, i, &length);
+  return bytes ? std::string_view(bytes, length) : std::string_view();
 }
 std::int32_t Trunc(lua_State* state, int i) {
   return TruncInteger(lua_tonumber(state, i));
@@ -31,12 +41,24 @@ std::int32_t Nearest(lua_State* state, int i) {
 float Single(lua_State* state, int i) {
   return static_cast<float>(lua_tonumber(state, i));
 }
-
-std::shared_ptr<TGameObject> Object(lua_State* state, int i) {
+// The text of the field "Name" of the table at position i; the value stays on the stack, which keeps
+// the text valid for the whole call.
+std::string_view ObjectName(lua_State* state, int i) {
   lua_getfield(state, i, "Name");
-  const std::string name = ValueText(state, -1);
-  lua_pop(state, 1);
-  return TGameObject::FindObject(name);
+  return Text(state, -1);
+}
+
+// Runs a function's body, which may hold objects but raises no Lua error itself: a Lua error on its
+// way comes back as FAILED and is raised here, once the body's frames are gone. A C++ exception ends
+// the program inside Guarded, before it can reach the interpreter's frames.
+template <typename Body> int RunBody(lua_State* state, const char* function, Body&& body) {
+  const int results =
+      Guarded(body, [function] { return "running the script function \"" + std::string(function) + "\""; });
+  return results == FAILED ? lua_error(state) : results;
+}
+
+std::shared_ptr<TGameObject> Find(std::string_view name) {
+  return TGameObject::FindObject(std::string(name));
 }
 
 // The hero's level when it holds the cell, else nullptr.
@@ -46,109 +68,155 @@ TDungeon* HeroCell(std::int32_t x, std::int32_t y) {
 }
 
 int DrawText(lua_State* state) {
-  const std::string text = Text(state, 1);
-  Screen().DrawText(TruncInteger(Single(state, 2)), TruncInteger(Single(state, 3)), text);
-  return 0;
+  const std::string_view text = Text(state, 1);
+  const std::int32_t x = TruncInteger(Single(state, 2));
+  const std::int32_t y = TruncInteger(Single(state, 3));
+  return RunBody(state, "DrawText", [&] {
+    Screen().DrawText(x, y, std::string(text));
+    return 0;
+  });
 }
 
 int SetColor(lua_State* state) {
-  Screen().SetColor(Trunc(state, 1), Trunc(state, 2), Trunc(state, 3));
-  return 0;
+  const std::int32_t red = Trunc(state, 1);
+  const std::int32_t green = Trunc(state, 2);
+  const std::int32_t blue = Trunc(state, 3);
+  return RunBody(state, "SetColor", [&] {
+    Screen().SetColor(red, green, blue);
+    return 0;
+  });
 }
 
 int CreateObject(lua_State* state) {
-  const std::string prototype = Text(state, 1);
-  const std::shared_ptr<TGameObject> obj = TGameObject::CreateFromLua(prototype, PreparedDungeon);
-  obj->TileX = Trunc(state, 2);
-  obj->TileY = Trunc(state, 3);
-  if (obj->Dungeon) {
-    obj->Dungeon->PlaceObject(obj);
-  }
-  lua_getfield(state, LUA_GLOBALSINDEX, obj->Name.c_str());
+  const std::string_view prototype = Text(state, 1);
+  const std::int32_t x = Trunc(state, 2);
+  const std::int32_t y = Trunc(state, 3);
+  const char* name = nullptr;
+  RunBody(state, "CreateObject", [&] {
+    const std::shared_ptr<TGameObject> obj =
+        TGameObject::CreateFromLua(std::string(prototype), PreparedDungeon);
+    if (!obj) {
+      return FAILED;
+    }
+    obj->TileX = x;
+    obj->TileY = y;
+    if (obj->Dungeon) {
+      obj->Dungeon->PlaceObject(obj);
+    }
+    // ObjectMap holds the object, so its name outlives the body.
+    name = obj->Name.c_str();
+    return 0;
+  });
+  lua_getfield(state, LUA_GLOBALSINDEX, name);
   return 1;
 }
 
 int SyncObject(lua_State* state) {
-  if (const auto obj = Object(state, 1)) {
-    LuaHandler->SyncObject(*obj, 0);
-  }
-  return 0;
+  const std::string_view name = ObjectName(state, 1);
+  return RunBody(state, "SyncObject", [&] {
+    const auto obj = Find(name);
+    return obj && LuaHandler->TrySyncObject(*obj, 0) != 0 ? FAILED : 0;
+  });
 }
 
 int PrepareDungeon(lua_State* state) {
-  PreparedDungeon = TDungeon::Prepare(Trunc(state, 1), Trunc(state, 2));
-  return 0;
+  const std::int32_t width = Trunc(state, 1);
+  const std::int32_t height = Trunc(state, 2);
+  return RunBody(state, "PrepareDungeon", [&] {
+    PreparedDungeon = TDungeon::Prepare(width, height);
+    return 0;
+  });
 }
 
 int TileVisible(lua_State* state) {
   const std::int32_t x = Trunc(state, 1);
   const std::int32_t y = Trunc(state, 2);
-  const TDungeon* const level = HeroCell(x, y);
-  lua_pushboolean(state, level && level->Cell(x, y, 1) == VISIBLE);
-  return 1;
+  return RunBody(state, "TileVisible", [&] {
+    const TDungeon* const level = HeroCell(x, y);
+    lua_pushboolean(state, level && level->Cell(x, y, 1) == VISIBLE);
+    return 1;
+  });
 }
 
 int RemoveFromMap(lua_State* state) {
-  if (const auto obj = Object(state, 1); obj && obj->Dungeon) {
-    obj->Dungeon->RemoveObject(*obj);
-  }
-  return 0;
+  const std::string_view name = ObjectName(state, 1);
+  return RunBody(state, "RemoveFromMap", [&] {
+    if (const auto obj = Find(name); obj && obj->Dungeon) {
+      obj->Dungeon->RemoveObject(*obj);
+    }
+    return 0;
+  });
 }
 
 int KeyHit(lua_State* state) {
   const std::int32_t code = Nearest(state, 1);
-  lua_pushboolean(state, code >= 0 && code < 256 && KeyHits[static_cast<std::size_t>(code)] != 0);
-  return 1;
+  return RunBody(state, "KeyHit", [&] {
+    lua_pushboolean(state, code >= 0 && code < 256 && KeyHits[static_cast<std::size_t>(code)] != 0);
+    return 1;
+  });
 }
 
 int SwitchObjects(lua_State* state) {
-  const auto a = Object(state, 1);
-  const auto b = Object(state, 2);
-  if (!a || !b) {
-    return 0;
-  }
-  std::swap(a->TileX, b->TileX);
-  std::swap(a->TileY, b->TileY);
-  for (const auto& obj : {a, b}) {
-    if (obj->Dungeon) {
-      obj->Dungeon->PlaceObject(obj);
+  const std::string_view nameA = ObjectName(state, 1);
+  const std::string_view nameB = ObjectName(state, 2);
+  return RunBody(state, "SwitchObjects", [&] {
+    const auto a = Find(nameA);
+    const auto b = Find(nameB);
+    if (!a || !b) {
+      return 0;
     }
-  }
-  LuaHandler->SyncObject(*a, 1);
-  LuaHandler->SyncObject(*b, 1);
-  return 0;
+    std::swap(a->TileX, b->TileX);
+    std::swap(a->TileY, b->TileY);
+    for (const auto& obj : {a, b}) {
+      if (obj->Dungeon) {
+        obj->Dungeon->PlaceObject(obj);
+      }
+    }
+    return LuaHandler->TrySyncObject(*a, 1) != 0 || LuaHandler->TrySyncObject(*b, 1) != 0 ? FAILED : 0;
+  });
 }
 
 int DebugLog(lua_State* state) {
-  const std::string line = Latin1ToUtf8(Text(state, 1)) + "\r\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
-  return 0;
+  const std::string_view text = Text(state, 1);
+  return RunBody(state, "DebugLog", [&] {
+    const std::string line = Latin1ToUtf8(std::string(text)) + "\r\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+  });
 }
 
 int SetMapData(lua_State* state) {
   const std::int32_t x = Nearest(state, 1);
   const std::int32_t y = Nearest(state, 2);
-  if (TDungeon* const level = HeroCell(x, y)) {
-    for (int layer = 1; layer < CELL_LAYERS; ++layer) {
-      level->Cell(x, y, layer) = static_cast<std::uint8_t>(Nearest(state, layer + 2));
-    }
+  std::array<std::int32_t, CELL_LAYERS> bytes{};
+  for (int layer = 1; layer < CELL_LAYERS; ++layer) {
+    bytes[static_cast<std::size_t>(layer)] = Nearest(state, layer + 2);
   }
-  return 0;
+  return RunBody(state, "SetMapData", [&] {
+    if (TDungeon* const level = HeroCell(x, y)) {
+      for (int layer = 1; layer < CELL_LAYERS; ++layer) {
+        level->Cell(x, y, layer) = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(layer)]);
+      }
+    }
+    return 0;
+  });
 }
 
 int GetMapData(lua_State* state) {
   const std::int32_t x = Nearest(state, 1);
   const std::int32_t y = Nearest(state, 2);
-  const TDungeon* const cellLevel = HeroCell(x, y);
-  for (int layer = 0; layer < CELL_LAYERS; ++layer) {
-    lua_pushinteger(state, cellLevel ? cellLevel->Cell(x, y, layer) : 0);
-  }
-  const TDungeon* const level = Player ? Player->Dungeon.get() : nullptr;
-  lua_pushinteger(state, level ? level->Width : 0);
-  lua_pushinteger(state, level ? level->Height : 0);
-  lua_pushinteger(state, Depth);
-  return 8;
+  return RunBody(state, "GetMapData", [&] {
+    const TDungeon* const cellLevel = HeroCell(x, y);
+    for (int layer = 0; layer < CELL_LAYERS; ++layer) {
+      lua_pushinteger(state, cellLevel ? cellLevel->Cell(x, y, layer) : 0);
+    }
+    const TDungeon* const level = Player ? Player->Dungeon.get() : nullptr;
+    lua_pushinteger(state, level ? level->Width : 0);
+    lua_pushinteger(state, level ? level->Height : 0);
+    lua_pushinteger(state, Depth);
+    return 8;
+  });
 }
 
 constexpr std::array<TScriptFunction, 12> FUNCTIONS = {{

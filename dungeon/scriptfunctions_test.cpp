@@ -115,6 +115,49 @@ TEST_F(ScriptFunctionTest, AnObjectArgumentThatCannotBeIndexedEndsTheProgram) {
   EXPECT_EXIT(callWithNil(), ::testing::ExitedWithCode(255), "^attempt to index a nil value$");
 }
 
+TEST_F(ScriptFunctionTest, LuaErrorsReachPcallAndLeaveNothingBehind) {
+  // Mob0's global is gone, so syncing it fails; "CopyObject" makes no table for Bad.
+  RunLua(
+      "Hero.Name = 'Hero'; Made = CreateObject('Mob', 1, 1); Mob0 = nil; Bad = {}; local copy = CopyObject "
+      "function CopyObject(prototype) if prototype ~= Bad then return copy(prototype) end end");
+  const auto mob = TGameObject::FindObject("Mob0");
+  const long heroUses = Player.use_count();
+  const long mobUses = mob.use_count();
+  const std::size_t listed = ObjectList.size();
+  const int top = StackTop();
+  for (const char* call : {"SwitchObjects, Hero, nil", "SwitchObjects, Hero, Made", "SyncObject, Made",
+                           "CreateObject, 'Bad', 1, 1"}) {
+    EXPECT_EQ(LuaText("select(2, pcall(" + std::string(call) + "))"), "attempt to index a nil value") << call;
+    EXPECT_EQ(Player.use_count(), heroUses) << call;
+    EXPECT_EQ(mob.use_count(), mobUses) << call;
+    EXPECT_EQ(ObjectList.size(), listed) << call;
+    EXPECT_EQ(StackTop(), top) << call;
+  }
+  EXPECT_EQ(TGameObject::FindObject("Bad1"), nullptr);
+  // The failed switch has already moved the tiles; the game goes on from there.
+  EXPECT_EQ(Player->TileX, 1);
+  RunLua("CreateObject('Mob', 4, 0)");
+  EXPECT_NE(TGameObject::FindObject("Mob2"), nullptr);
+}
+
+TEST_F(ScriptFunctionTest, UnallocatableMapsAndCppExceptionsEndWithOneLine) {
+  // The first grid is more than any allocation can give, the second more than memory holds. Even
+  // the script's pcall does not keep the game going.
+  EXPECT_EXIT(RunLua("pcall(PrepareDungeon, 2^31, 2^31)"), ::testing::ExitedWithCode(255),
+              "^Out of memory while preparing a 2147483647 × 2147483647 map.\n$");
+  if (testing::FAILED_ALLOCATIONS_THROW) {
+    EXPECT_EXIT(RunLua("pcall(PrepareDungeon, 100000, 100000)"), ::testing::ExitedWithCode(255),
+                "^Out of memory while preparing a 100000 × 100000 map.\n$");
+  }
+
+  struct TFullScreen final : testing::TRecordingScreen {
+    void DrawText(int, int, const std::string&) override { throw std::bad_alloc(); }
+  } full;
+  SetScreen(&full);
+  EXPECT_EXIT(RunLua("pcall(DrawText, 'x', 0, 0)"), ::testing::ExitedWithCode(255),
+              "^Out of memory while running the script function \"DrawText\".\n$");
+}
+
 TEST_F(ScriptFunctionTest, DrawTextAndSetColorReachTheScreen) {
   RunLua("SetColor(300.7, -1, '12'); DrawText(42, 10.9, 20)");
   ASSERT_EQ(Recorder.Texts.size(), 1u);

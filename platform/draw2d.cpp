@@ -259,15 +259,19 @@ void TDraw2D::DrawText(int x, int y, const std::string& text) {
   }
   const TFont& font = *Impl->Font;
   const auto [r, g, b] = Impl->Color;
-  const float baseline = static_cast<float>(y + font.Ascender);
+  // In float, positions out at the ends of the int range cannot overflow.
+  const float baseline = static_cast<float>(y) + static_cast<float>(font.Ascender);
+  const float windowWidth = static_cast<float>(Window.Width());
+  const float windowHeight = static_cast<float>(Window.Height());
   float penX = static_cast<float>(x);
   for (const char character : text) {
     const TGlyph& glyph = font.Glyphs[static_cast<unsigned char>(character)];
-    if (glyph.Width > 0) {
-      const float left = penX + static_cast<float>(glyph.Left);
-      const float top = baseline - static_cast<float>(glyph.Top);
-      const float right = left + static_cast<float>(glyph.Width);
-      const float bottom = top + static_cast<float>(glyph.Height);
+    const float left = penX + static_cast<float>(glyph.Left);
+    const float top = baseline - static_cast<float>(glyph.Top);
+    const float right = left + static_cast<float>(glyph.Width);
+    const float bottom = top + static_cast<float>(glyph.Height);
+    // Only glyphs that reach into the window are queued.
+    if (glyph.Width > 0 && right > 0 && bottom > 0 && left < windowWidth && top < windowHeight) {
       Impl->Batch.push_back({left, top, glyph.U0, glyph.V0, r, g, b, 255});
       Impl->Batch.push_back({right, top, glyph.U1, glyph.V0, r, g, b, 255});
       Impl->Batch.push_back({right, bottom, glyph.U1, glyph.V1, r, g, b, 255});

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace kelvra::platform {
@@ -160,6 +161,24 @@ TEST_F(Draw2DTest, ColoursAndPositionsOfOneBatchStayApart) {
   EXPECT_EQ(frame.LitColors().size(), frame.LitColors(0, 0, 17, 14).size() +
                                           frame.LitColors(9 * 87, 15 * 39, WIDTH - 1, HEIGHT - 1).size() +
                                           frame.LitColors(400, 300, 408, 314).size());
+}
+
+TEST_F(Draw2DTest, TextFarOutsideTheWindowIsNotDrawn) {
+  constexpr int MIN = std::numeric_limits<int>::min();
+  constexpr int MAX = std::numeric_limits<int>::max();
+  Draw->SetColor(255, 255, 255);
+  for (const auto& [x, y] : {std::pair{0, MAX}, std::pair{0, MAX - 5}, std::pair{MAX, 0}, std::pair{MIN, MIN},
+                             std::pair{WIDTH, 0}, std::pair{0, -15}}) {
+    Draw->DrawText(x, y, "MM");
+  }
+  Draw->DrawText(-9, 100, "MM"); // half inside: its second glyph shows
+  Draw->Flush();
+  const TBox box = TFrame().LitBox();
+  ASSERT_FALSE(box.Empty());
+  EXPECT_GE(box.Left, 0);
+  EXPECT_LE(box.Right, 8);
+  EXPECT_GE(box.Top, 100);
+  EXPECT_LE(box.Bottom, 114);
 }
 
 TEST_F(Draw2DTest, ClsDropsQueuedText) {

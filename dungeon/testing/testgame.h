@@ -19,8 +19,18 @@
 
 namespace kelvra::dungeon::testing {
 
+// Whether a failed allocation reaches the game as std::bad_alloc. AddressSanitizer's operator new
+// reports it and ends the process instead, so what the game does then cannot be seen under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool FAILED_ALLOCATIONS_THROW = false;
+#elif defined(__has_feature)
+constexpr bool FAILED_ALLOCATIONS_THROW = !__has_feature(address_sanitizer);
+#else
+constexpr bool FAILED_ALLOCATIONS_THROW = true;
+#endif
+
 // Remembers what the game draws.
-class TRecordingScreen final : public TScreen {
+class TRecordingScreen : public TScreen {
 public:
   struct TText {
     int X, Y;
@@ -131,6 +141,7 @@ protected:
     WallChars.clear();
     PreparedDungeon = nullptr;
     DifficultyDungeon = nullptr;
+    SurfaceDungeon = nullptr;
     LuaHandler.reset();
   }
   // The Lua stack must be as it was after every host operation.

@@ -1,0 +1,1 @@
+-- no lighting in the rules' tests
