@@ -14,7 +14,11 @@ if(KELVRA_SANITIZE)
   set(KELVRA_TEST_ENV
       "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+      # Mesa's software rasteriser draws in the calling thread: the leak checker of GCC 12's
+      # runtime crashes ("Tracer caught signal 11") scanning the thread-local storage of its
+      # worker threads at exit. The pixels are the same.
+      "LP_NUM_THREADS=0")
 endif()
 
 function(kelvra_add_tests)
