@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 namespace {
@@ -47,10 +46,11 @@ long AllocationsOfRender(int width, int height) {
 }
 
 TEST(RenderAllocations, NoneDuringARender) {
-  // The counter sees allocations at all.
+  // The counter sees allocations at all (a direct call, which no compiler may leave out).
   const long before = Allocations.load();
-  const auto probe = std::make_unique<int>(1);
+  void* const probe = ::operator new(1);
   EXPECT_EQ(Allocations.load() - before, 1);
+  ::operator delete(probe);
 
   EXPECT_EQ(AllocationsOfRender(2, 2), 0);
   EXPECT_EQ(AllocationsOfRender(40, 30), 0);
