@@ -12,6 +12,7 @@
 #include "dungeon/luahandler.h"
 #include "dungeon/scenario.h"
 #include "dungeon/screen.h"
+#include "platform/fatal.h"
 
 namespace kelvra::dungeon {
 
@@ -133,7 +134,8 @@ std::shared_ptr<TDungeon> TDungeon::Descend(std::shared_ptr<TDungeon>& child, in
   if (!child) {
     const std::size_t entry = static_cast<std::size_t>(Depth - 1);
     if (entry >= LevelList.size()) {
-      FatalError("The scenario has no level description for depth " + std::to_string(Depth + 1) + ".\n");
+      platform::EndWithError("The scenario has no level description for depth " + std::to_string(Depth + 1) +
+                             ".\n");
     }
     child = LevelList[entry]->CreateDungeon();
   }

@@ -1,7 +1,6 @@
 // The game's program-wide state and its start: key hits, depth, hero, Lua host.
 #include "dungeon/game.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "dungeon/dungeon.h"
@@ -9,6 +8,7 @@
 #include "dungeon/luahandler.h"
 #include "dungeon/scenario.h"
 #include "dungeon/screen.h"
+#include "platform/fatal.h"
 
 namespace kelvra::dungeon {
 
@@ -16,12 +16,6 @@ std::array<std::uint8_t, 256> KeyHits{};
 std::int32_t Depth = 0;
 std::shared_ptr<TPlayer> Player;
 std::unique_ptr<TLuaHandler> LuaHandler;
-
-void FatalError(std::string_view message) {
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fflush(stderr);
-  std::_Exit(-1);
-}
 
 std::string FontPath() {
   const char* const windir = std::getenv("WINDIR");
@@ -42,7 +36,7 @@ int StartGame() {
   const std::shared_ptr<TPlayer> previousHero = Player;
   TScenario::Load();
   if (!Player || Player == previousHero) {
-    FatalError("The start map of the scenario holds no hero character.\n");
+    platform::EndWithError("The start map of the scenario holds no hero character.\n");
   }
 
   TScreen& screen = Screen();

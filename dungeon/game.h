@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace kelvra::dungeon {
 
@@ -26,9 +25,6 @@ extern std::unique_ptr<TLuaHandler> LuaHandler;
 int StartGame();
 // Draws the hero's current level.
 int RenderDungeon();
-
-// Ends the program on an error the host itself finds: the text to stderr, exit code -1.
-[[noreturn]] void FatalError(std::string_view message);
 
 // Where the text font lives: WINDIR + "\Fonts\lucon.ttf", backslashes read as separators.
 std::string FontPath();

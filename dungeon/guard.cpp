@@ -8,7 +8,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "dungeon/game.h"
+#include "platform/fatal.h"
 
 namespace kelvra::dungeon {
 
@@ -33,7 +33,7 @@ void ExceptionError(std::string_view task) noexcept {
   if (length > 0) {
     line[length - 1] = '\n'; // a line cut short still ends as one
   }
-  FatalError(std::string_view(line.data(), length));
+  platform::EndWithError(std::string_view(line.data(), length));
 }
 
 } // namespace kelvra::dungeon

@@ -9,6 +9,7 @@
 #include "dungeon/gameobject.h"
 #include "dungeon/guard.h"
 #include "dungeon/scriptfunctions.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 
 namespace kelvra::dungeon {
@@ -152,7 +153,7 @@ int TLuaHandler::LoadFile(const std::string& path) {
 
 void TLuaHandler::ThrowScriptError(const std::string& message) {
   // Host text ends at its first zero byte.
-  FatalError(message.substr(0, message.find('\0')));
+  platform::EndWithError(std::string_view(message).substr(0, message.find('\0')));
 }
 
 std::vector<std::string> TLuaHandler::ReadStringArray() {

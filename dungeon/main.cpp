@@ -6,6 +6,7 @@
 #include "dungeon/glscreen.h"
 #include "dungeon/guard.h"
 #include "platform/draw2d.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/timer.h"
@@ -34,7 +35,7 @@ int RunProgram() {
 
   platform::TGLWindow window;
   if (!window.Open(800, 600, "kelvrahack", true)) {
-    FatalError("Could not open the game window.\n");
+    platform::EndWithError("Could not open the game window.\n");
   }
   platform::TDraw2D draw(window);
   TGLScreen screen(draw);

@@ -6,7 +6,7 @@
 
 namespace kelvra::platform {
 
-void EndWithError(const std::string& text) {
+void EndWithError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(nullptr);
   std::_Exit(-1);

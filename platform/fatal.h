@@ -1,12 +1,12 @@
 // How a program ends on an error it cannot recover from.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace kelvra::platform {
 
 // Writes the text to standard error unchanged (no line end added), flushes every output stream and
 // ends the process at once with exit code -1.
-[[noreturn]] void EndWithError(const std::string& text);
+[[noreturn]] void EndWithError(std::string_view text);
 
 } // namespace kelvra::platform

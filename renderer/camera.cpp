@@ -66,16 +66,16 @@ int TCamera::SetAntiAliasing(int flag) {
 
 int TCamera::Render(int width, int height, platform::TPixmap& pixels, const TRenderFeedback& feedback,
                     int interval) {
+  // No pixel for a size of 0 or less, also for the most negative one, whose size - 1 would overflow.
+  if (width <= 0 || height <= 0) {
+    return 0;
+  }
   const double halfAngle = static_cast<double>(AOV) / 2 * std::numbers::pi / 180.0;
   const auto focal = static_cast<float>(1.0 / std::tan(halfAngle));
   const float aspect = static_cast<float>(height) / static_cast<float>(width);
   const TVector eye = mathext::TransformPoint(Vec3(0, 0, 0), this, JuliaSet.get());
   const TVector light = mathext::TransformPoint(*LightPosition, this, JuliaSet.get());
   std::uint32_t last = Milliseconds();
-  // No pixel for a size of 0 or less, also for the most negative one, whose size - 1 would overflow.
-  if (width <= 0 || height <= 0) {
-    return 0;
-  }
 
   for (float x = 0; x <= static_cast<float>(width - 1); x += 1) {
     for (float y = 0; y <= static_cast<float>(height - 1); y += 1) {
