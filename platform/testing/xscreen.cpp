@@ -17,7 +17,19 @@ void TXScreen::TCloser::operator()(_XDisplay* display) const {
   XCloseDisplay(display);
 }
 
-TXScreen::TXScreen() : Connection(XOpenDisplay(nullptr)) {}
+namespace {
+
+// Windows of a program that is ending vanish while the tree is walked or a window is read; the call
+// on such a window then fails and says so, where Xlib's own handler would end the test process.
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+} // namespace
+
+TXScreen::TXScreen() : Connection(XOpenDisplay(nullptr)) {
+  XSetErrorHandler(IgnoreError);
+}
 
 TWindowId TXScreen::Find(const std::string& title) const {
   return FindBelow(DefaultRootWindow(Connection.get()), title);
