@@ -5,6 +5,7 @@
 #include "dungeon/gameobject.h"
 #include "dungeon/glscreen.h"
 #include "dungeon/guard.h"
+#include "platform/display.h"
 #include "platform/draw2d.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -33,6 +34,9 @@ int RunProgram() {
   ObjectList.clear();
   ObjectMap.clear();
 
+  if (!platform::StartVideo()) {
+    platform::EndWithoutDisplay("kelvrahack");
+  }
   platform::TGLWindow window;
   if (!window.Open(800, 600, "kelvrahack", true)) {
     platform::EndWithError("Could not open the game window.\n");

@@ -3,7 +3,62 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 namespace kelvra::platform {
+
+namespace {
+
+// SDL's drivers that draw into memory or nowhere: a program on them would run without a window.
+bool ShowsWindows(std::string_view driver) {
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+// Whether a Wayland compositor could be reached at all: without a socket of its own or an absolute
+// display path, the client library looks in XDG_RUNTIME_DIR (and complains on standard error when
+// that is not set).
+bool WaylandReachable() {
+  const char* const display = std::getenv("WAYLAND_DISPLAY");
+  return std::getenv("WAYLAND_SOCKET") != nullptr || (display != nullptr && display[0] == '/') ||
+         std::getenv("XDG_RUNTIME_DIR") != nullptr;
+}
+
+// The drivers to try, in SDL's own order, as the comma-separated list its driver hint takes.
+std::string WindowDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view driver = SDL_GetVideoDriver(i);
+    if (ShowsWindows(driver) && (driver != "wayland" || WaylandReachable())) {
+      if (!list.empty()) {
+        list += ',';
+      }
+      list += driver;
+    }
+  }
+  return list;
+}
+
+} // namespace
+
+bool StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    return true;
+  }
+  const char* const asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  const std::string drivers = WindowDrivers();
+  if (drivers.empty()) {
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
 
 TGLWindow::~TGLWindow() {
   if (Context != nullptr) {
@@ -17,7 +72,7 @@ TGLWindow::~TGLWindow() {
 bool TGLWindow::Open(int width, int height, const std::string& title, bool depthBuffer) {
   // A click that focuses the window counts as a click
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     return false;
   }
 

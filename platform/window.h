@@ -7,6 +7,11 @@ struct SDL_Window;
 
 namespace kelvra::platform {
 
+// Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
+// on a screen are tried (not the offscreen or dummy ones, which would run without any window).
+// False when none of them finds a display.
+bool StartVideo();
+
 class TGLWindow {
 public:
   TGLWindow() = default;
@@ -16,7 +21,8 @@ public:
 
   // Opens a window (never full screen) whose client area is width x height pixels, with a
   // double-buffered OpenGL legacy (not core-profile) context (and a depth buffer when asked) made current.
-  // Starts SDL's video part when needed. False when the window or the context cannot be made.
+  // Starts the video part (StartVideo) when needed. False when it cannot start or when the window or
+  // the context cannot be made.
   bool Open(int width, int height, const std::string& title, bool depthBuffer);
   bool IsOpen() const { return Window != nullptr; }
 

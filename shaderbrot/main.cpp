@@ -1,4 +1,5 @@
 // shaderbrot: the Mandelbrot set in an 800 x 600 window, zoomed by two with the mouse buttons.
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/messagebox.h"
@@ -33,6 +34,9 @@ std::string GLText(GLenum name) {
 } // namespace
 
 int InitGraphics() {
+  if (!platform::StartVideo()) {
+    platform::EndWithoutDisplay("shaderbrot");
+  }
   Window().Open(SCREEN_WIDTH, SCREEN_HEIGHT, "shaderbrot", true);
   glewInit();
 

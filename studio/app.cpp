@@ -2,6 +2,7 @@
 #include "studio/app.h"
 
 #include "mathext/mathext.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "renderer/renderer.h"
 #include "studio/mainwindow.h"
@@ -22,6 +23,11 @@ bool TApp::OnInit() {
 }
 
 int AppMain(int argc, char** argv) {
+  // Without a display the toolkit stops the process with a trace trap once it makes its first
+  // window resource; say so plainly before anything of it is made.
+  if (!platform::DisplayReachable()) {
+    platform::EndWithoutDisplay("kelvra-fractal");
+  }
   // All relative paths (projects, renderings, media, the guide) are the program folder's.
   platform::ChangeToProgramFolder();
   mathext::InitMathExt();

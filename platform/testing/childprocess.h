@@ -1,10 +1,12 @@
 // A program started by a test, with extra environment variables and, when asked, its standard output
-// on a pipe; killed if still running at the end.
+// (and standard error) on a pipe; killed if still running at the end.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,11 +21,21 @@ namespace kelvra::platform::testing {
 
 class TChildProcess {
 public:
+  // extraEnvironment: "NAME=value" entries set NAME, a bare "NAME" removes it from the inherited
+  // environment. captureError sends standard error to the same pipe as standard output.
   TChildProcess(const std::string& program, const std::vector<std::string>& extraEnvironment,
-                bool captureOutput = false) {
-    std::vector<std::string> environment(extraEnvironment);
+                bool captureOutput = false, bool captureError = false) {
+    std::vector<std::string> environment;
+    std::vector<std::string> removed;
+    for (const std::string& entry : extraEnvironment) {
+      (entry.find('=') == std::string::npos ? removed : environment).push_back(entry);
+    }
     for (char** entry = environ; *entry != nullptr; ++entry) {
-      environment.emplace_back(*entry);
+      const std::string_view text(*entry);
+      const std::string_view name = text.substr(0, text.find('='));
+      if (std::find(removed.begin(), removed.end(), name) == removed.end()) {
+        environment.emplace_back(*entry);
+      }
     }
     std::vector<char*> envp;
     for (std::string& entry : environment) {
@@ -36,6 +48,9 @@ public:
     posix_spawn_file_actions_init(&actions);
     if (captureOutput && pipe(fds) == 0) {
       posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+      if (captureError) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+      }
       posix_spawn_file_actions_addclose(&actions, fds[0]);
     }
     std::string path = program;
@@ -65,6 +80,16 @@ public:
   pid_t Id() const { return Pid; }
   // The read end of the program's standard output; -1 unless it was captured
   int OutputPipe() const { return Output; }
+  // Everything still to come on the pipe, up to its end (the program's end); empty without a pipe
+  std::string ReadAll() {
+    std::string text;
+    char buffer[512];
+    ssize_t count = 0;
+    while (Output >= 0 && (count = read(Output, buffer, sizeof buffer)) > 0) {
+      text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
+  }
 
   // The exit code once the program has ended within the timeout; -(signal) when a signal ended it
   std::optional<int> WaitExit(std::chrono::milliseconds timeout) {

@@ -1,0 +1,10 @@
+// The real shaderbrot started without a display: one line that says so, and a non-zero exit code.
+#include "platform/testing/nodisplay.h"
+
+namespace {
+
+TEST(ViewerWithoutDisplay, EndsWithOneLineNamingTheDisplay) {
+  kelvra::platform::testing::ExpectEndsSayingItNeedsADisplay(SHADERBROT_PROGRAM, "shaderbrot");
+}
+
+} // namespace
