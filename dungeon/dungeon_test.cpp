@@ -215,7 +215,8 @@ void OnSmallStack(const std::function<void()>& work) {
   pthread_attr_destroy(&attributes);
 }
 
-// A surface level with a way of depth levels below it, each the left child of the one above.
+// A surface level with a way of depth levels below it, each the left child of the one above. On a
+// 256 KB stack a call per level fails well before 10,000 levels, in the optimised build too.
 std::vector<std::weak_ptr<TDungeon>> DeepTree(int depth) {
   std::vector<std::weak_ptr<TDungeon>> levels;
   SurfaceDungeon = TDungeon::Create("<.>", nullptr);
@@ -233,7 +234,7 @@ bool AllGone(const std::vector<std::weak_ptr<TDungeon>>& levels) {
   return std::all_of(levels.begin(), levels.end(), [](const auto& level) { return level.expired(); });
 }
 
-constexpr int DEEP = 3000;
+constexpr int DEEP = 10000;
 
 TEST_F(DungeonTest, ADeepTreeGoesAtTheEndWithoutACallPerLevel) {
   const auto levels = DeepTree(DEEP);
