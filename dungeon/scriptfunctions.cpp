@@ -62,7 +62,8 @@ template <typename Body> int RunBody(lua_State* state, const char* function, Bod
 // the game alone.
 template <lua_CFunction Function> int WhileOpen(lua_State* state) {
   if (!LuaHandler || LuaHandler->Closing()) {
-    return luaL_error(state, "the game's Lua state is closing");
+    lua_pushliteral(state, "the game's Lua state is closing");
+    return lua_error(state);
   }
   return Function(state);
 }
