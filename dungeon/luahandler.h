@@ -21,16 +21,16 @@ public:
   TLuaHandler(const TLuaHandler&) = delete;
   TLuaHandler& operator=(const TLuaHandler&) = delete;
 
-  // The four script folders, then the four script files.
-  int LoadScenario();
-  // Every regular file directly in dir whose extension is "lua" (any case); a missing folder is skipped.
-  int LoadDirectory(std::string dir);
   // Closes the state while the game still stands. Its __gc metamethods run now; the script functions
   // they call raise an error instead of acting, which the close swallows.
   void Close();
   // Whether Close has begun: the state runs no more script functions.
   bool Closing() const { return CloseBegun; }
 
+  // The four script folders, then the four script files.
+  int LoadScenario();
+  // Every regular file directly in dir whose extension is "lua" (any case); a missing folder is skipped.
+  int LoadDirectory(std::string dir);
   // Loads and runs one file; any error ends the program.
   int LoadFile(const std::string& path);
   // Writes the message to stderr unchanged and ends the process with exit code -1.
