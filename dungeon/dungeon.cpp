@@ -2,7 +2,6 @@
 #include "dungeon/dungeon.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -247,21 +246,46 @@ void TDungeon::TakeObjectGrid(const TDungeon& prepared) {
   }
 }
 
+TDungeon::~TDungeon() {
+  // A level whose last holder is the one going here gives up its own children before it goes, so
+  // no destructor runs another one below it.
+  std::vector<std::shared_ptr<TDungeon>> going;
+  for (auto* child : {&LeftChild, &RightChild}) {
+    if (*child) {
+      going.push_back(std::move(*child));
+    }
+  }
+  while (!going.empty()) {
+    const std::shared_ptr<TDungeon> level = std::move(going.back());
+    going.pop_back();
+    if (level.use_count() == 1) {
+      for (auto* child : {&level->LeftChild, &level->RightChild}) {
+        if (*child) {
+          going.push_back(std::move(*child));
+        }
+      }
+    }
+  }
+}
+
 void TDungeon::ReleaseTree(std::shared_ptr<TDungeon> level) {
   while (level && !level->Parent.expired()) {
     level = level->Parent.lock();
   }
-  const std::function<void(TDungeon&)> release = [&release](TDungeon& node) {
-    for (auto* child : {&node.LeftChild, &node.RightChild}) {
+  // Each level's links are cut in turn, without a call per level.
+  std::vector<std::shared_ptr<TDungeon>> pending;
+  if (level) {
+    pending.push_back(std::move(level));
+  }
+  while (!pending.empty()) {
+    const std::shared_ptr<TDungeon> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto* child : {&node->LeftChild, &node->RightChild}) {
       if (*child) {
         (*child)->Parent.reset();
-        release(**child);
-        child->reset();
+        pending.push_back(std::move(*child));
       }
     }
-  };
-  if (level) {
-    release(*level);
   }
 }
 

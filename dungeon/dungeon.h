@@ -31,6 +31,13 @@ class TDungeon {
 public:
   using TObjectGrid = std::vector<std::weak_ptr<TGameObject>>;
 
+  TDungeon() = default;
+  // Frees the levels below that nothing else holds one by one, so that a tree of any depth goes
+  // without a call per level.
+  ~TDungeon();
+  TDungeon(const TDungeon&) = delete;
+  TDungeon& operator=(const TDungeon&) = delete;
+
   int IsWall(std::int32_t column, std::int32_t row) const;
   std::shared_ptr<TDungeon> MoveUp();
   std::shared_ptr<TDungeon> MoveLeft();

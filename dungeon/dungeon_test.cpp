@@ -1,6 +1,10 @@
 // Tests of the dungeon map: parsing, walls, moves, bumps and drawing.
 #include "dungeon/dungeon.h"
 
+#include <pthread.h>
+
+#include <functional>
+
 #include "dungeon/testing/testgame.h"
 
 namespace kelvra::dungeon {
@@ -8,6 +12,8 @@ namespace {
 
 using testing::LuaText;
 using testing::RunLua;
+using testing::TestData;
+using testing::TWorkingDirectory;
 
 class DungeonTest : public testing::TGameTest {
 protected:
@@ -192,6 +198,63 @@ TEST_F(DungeonTest, PrepareMakesOnlyAnObjectGrid) {
   EXPECT_EQ(prepared->MapObjects.size(), 12u);
   EXPECT_TRUE(prepared->MapData.empty());
   EXPECT_TRUE(TDungeon::Prepare(-2, 5)->MapObjects.empty());
+}
+
+// Runs work on a thread whose stack is 256 KB: a call per level of a deep tree overflows it.
+void OnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+  pthread_t thread;
+  const auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// A surface level with a way of depth levels below it, each the left child of the one above. On a
+// 256 KB stack a call per level fails well before 10,000 levels, in the optimised build too.
+std::vector<std::weak_ptr<TDungeon>> DeepTree(int depth) {
+  std::vector<std::weak_ptr<TDungeon>> levels;
+  SurfaceDungeon = TDungeon::Create("<.>", nullptr);
+  std::shared_ptr<TDungeon> level = SurfaceDungeon;
+  levels.push_back(level);
+  for (int i = 0; i < depth; ++i) {
+    level->LeftChild = TDungeon::Create("<.>", level);
+    level = level->LeftChild;
+    levels.push_back(level);
+  }
+  return levels;
+}
+
+bool AllGone(const std::vector<std::weak_ptr<TDungeon>>& levels) {
+  return std::all_of(levels.begin(), levels.end(), [](const auto& level) { return level.expired(); });
+}
+
+constexpr int DEEP = 10000;
+
+TEST_F(DungeonTest, ADeepTreeGoesAtTheEndWithoutACallPerLevel) {
+  const auto levels = DeepTree(DEEP);
+  OnSmallStack([] { SurfaceDungeon = nullptr; });
+  EXPECT_TRUE(AllGone(levels));
+}
+
+TEST_F(DungeonTest, ADeepTreeGoesAtTheHerosDeathWithoutACallPerLevel) {
+  const TWorkingDirectory cwd(TestData("game"));
+  const auto levels = DeepTree(DEEP);
+  TPlayer::Create(1, 0, levels.back().lock());
+  Depth = DEEP + 1;
+  RunLua("Hero = {}");
+  OnSmallStack([] {
+    const std::shared_ptr<TPlayer> hero = Player;
+    hero->HP = 0;
+    hero->Update();
+  });
+  EXPECT_TRUE(AllGone(levels));
+  EXPECT_EQ(Depth, 0); // a new game
 }
 
 } // namespace

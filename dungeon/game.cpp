@@ -28,10 +28,17 @@ std::string FontPath() {
   return path;
 }
 
+void CloseLuaHandler() {
+  if (LuaHandler) {
+    LuaHandler->Close();
+    LuaHandler.reset();
+  }
+}
+
 int StartGame() {
   Depth = 0;
   // The old state goes first: nothing of the previous game is used again.
-  LuaHandler.reset();
+  CloseLuaHandler();
   LuaHandler = std::make_unique<TLuaHandler>();
   const std::shared_ptr<TPlayer> previousHero = Player;
   TScenario::Load();

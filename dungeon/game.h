@@ -21,8 +21,14 @@ extern std::int32_t Depth;
 extern std::shared_ptr<TPlayer> Player;
 extern std::unique_ptr<TLuaHandler> LuaHandler;
 
-// A fresh Lua host, the scenario and start map loaded, the font, and the first frame.
+// A fresh Lua host, the scenario and start map loaded, the font, and the first frame. The previous
+// game's state is closed first.
 int StartGame();
+// Closes the game's Lua state, if there is one, and drops its handler: the one place where a state
+// closes. The close runs script code (__gc metamethods), so it comes while LuaHandler still refers
+// to the closing handler and everything the script functions use still stands: before a new game
+// replaces the state, and at the end of the program before the screen goes.
+void CloseLuaHandler();
 // Draws the hero's current level.
 int RenderDungeon();
 

@@ -68,7 +68,7 @@ std::shared_ptr<TGameObject> TGameObject::FindObject(const std::string& name) {
 }
 
 std::shared_ptr<TGameObject> TGameObject::CreateFromLua(const std::string& prototype,
-                                                        std::shared_ptr<TDungeon> level) {
+                                                        std::shared_ptr<TDungeon> level, lua_State* thread) {
   if (!level && Player) {
     level = Player->Dungeon;
   }
@@ -79,8 +79,8 @@ std::shared_ptr<TGameObject> TGameObject::CreateFromLua(const std::string& proto
 
   // The object's table is the scripts' copy of the prototype. When a Lua error comes on the way, its
   // message stays on the stack for the script function to raise, and no half-made object stays.
-  if (LuaHandler->CopyPrototype(prototype, obj->Name) != 0 || LuaHandler->TrySyncObject(*obj, 0) != 0 ||
-      LuaHandler->TrySyncObject(*obj, 1) != 0) {
+  if (LuaHandler->CopyPrototype(prototype, obj->Name, thread) != 0 ||
+      LuaHandler->TrySyncObject(*obj, 0, thread) != 0 || LuaHandler->TrySyncObject(*obj, 1, thread) != 0) {
     Unlist(obj);
     return nullptr;
   }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct lua_State;
+
 namespace kelvra::dungeon {
 
 class TDungeon;
@@ -25,9 +27,10 @@ public:
   // Updates every listed object on the hero's level, newest first.
   static int UpdateAll();
   // A new object from the Lua prototype of that name; on the hero's level when level is null. For
-  // script functions: nullptr, with Lua's message on the stack, when a Lua error comes on the way.
-  static std::shared_ptr<TGameObject> CreateFromLua(const std::string& prototype,
-                                                    std::shared_ptr<TDungeon> level);
+  // script functions, called on thread (nullptr: the game's state): nullptr, with Lua's message on
+  // that thread's stack, when a Lua error comes on the way.
+  static std::shared_ptr<TGameObject>
+  CreateFromLua(const std::string& prototype, std::shared_ptr<TDungeon> level, lua_State* thread = nullptr);
   // Creates an object and puts it at the front of ObjectList.
   static std::shared_ptr<TGameObject> Construct();
 

@@ -45,9 +45,21 @@ void ReadField(lua_State* state, int table, const char* name, T& target, Convert
   lua_pop(state, 1);
 }
 
-// The mirrored fields between an object and the table of its global, in either direction.
-void CopyFields(lua_State* state, TGameObject& obj, int toLua) {
-  lua_getfield(state, LUA_GLOBALSINDEX, obj.Name.c_str());
+// The state of the last handler dropped without Close: the process is ending, and the pointer keeps
+// the state's memory in use until it has ended.
+lua_State* UnclosedState = nullptr;
+
+// Pushes the globals table of the game's state onto thread, a thread of that state (or the state
+// itself); a coroutine's own globals may differ. The game's stack is as it was.
+void PushGameGlobals(lua_State* thread, lua_State* game) {
+  lua_pushvalue(game, LUA_GLOBALSINDEX);
+  lua_xmove(game, thread, 1);
+}
+
+// The mirrored fields between an object and the table of its global, in the globals table at
+// position globals, in either direction.
+void CopyFields(lua_State* state, int globals, TGameObject& obj, int toLua) {
+  lua_getfield(state, globals, obj.Name.c_str());
   const int table = lua_gettop(state);
   if (toLua != 0) {
     lua_pushnumber(state, obj.HP);
@@ -74,6 +86,7 @@ void CopyFields(lua_State* state, TGameObject& obj, int toLua) {
 // program in them before it can reach the interpreter's frames.
 
 struct TSyncRequest {
+  lua_State* Game;
   TGameObject* Object;
   int ToLua;
 };
@@ -81,12 +94,15 @@ struct TSyncRequest {
 int SyncFields(lua_State* state) {
   const auto& request = *static_cast<const TSyncRequest*>(lua_touserdata(state, 1));
   TGameObject& obj = *request.Object;
-  Guarded([&] { CopyFields(state, obj, request.ToLua); },
+  PushGameGlobals(state, request.Game);
+  const int globals = lua_gettop(state);
+  Guarded([&] { CopyFields(state, globals, obj, request.ToLua); },
           [&] { return "copying the fields of the object \"" + obj.Name + "\""; });
   return 0;
 }
 
 struct TCopyRequest {
+  lua_State* Game;
   const char* Prototype;
   const char* Name;
   bool CopyFailed;
@@ -94,13 +110,20 @@ struct TCopyRequest {
 
 int CopyAndStore(lua_State* state) {
   auto& request = *static_cast<TCopyRequest*>(lua_touserdata(state, 1));
-  lua_getfield(state, LUA_GLOBALSINDEX, "CopyObject");
-  lua_getfield(state, LUA_GLOBALSINDEX, request.Prototype);
+  PushGameGlobals(state, request.Game);
+  const int globals = lua_gettop(state);
+  lua_getfield(state, globals, "CopyObject");
+  lua_getfield(state, globals, request.Prototype);
   if (lua_pcall(state, 1, 1, 0) != 0) {
     request.CopyFailed = true;
+    // The message becomes text here, so that reading it later allocates nothing in Lua. The
+    // collector stays stopped: a __gc it would run could raise and replace the message, and the
+    // program ends with it.
+    lua_gc(state, LUA_GCSTOP, 0);
+    lua_tolstring(state, -1, nullptr);
     return lua_error(state);
   }
-  lua_setfield(state, LUA_GLOBALSINDEX, request.Name);
+  lua_setfield(state, globals, request.Name);
   return 0;
 }
 
@@ -115,7 +138,18 @@ TLuaHandler::TLuaHandler() : LuaState(luaL_newstate()) {
 }
 
 TLuaHandler::~TLuaHandler() {
+  if (!Closed) {
+    UnclosedState = LuaState;
+  }
+}
+
+void TLuaHandler::Close() {
+  if (CloseBegun) {
+    return;
+  }
+  CloseBegun = true;
   lua_close(LuaState);
+  Closed = true;
 }
 
 int TLuaHandler::LoadScenario() {
@@ -177,18 +211,25 @@ int TLuaHandler::SyncObject(TGameObject& obj, int toLua) {
   return 0;
 }
 
-int TLuaHandler::TrySyncObject(TGameObject& obj, int toLua) {
-  TSyncRequest request{&obj, toLua};
-  return lua_cpcall(LuaState, SyncFields, &request);
+int TLuaHandler::TrySyncObject(TGameObject& obj, int toLua, lua_State* thread) {
+  TSyncRequest request{LuaState, &obj, toLua};
+  return lua_cpcall(thread ? thread : LuaState, SyncFields, &request);
 }
 
-int TLuaHandler::CopyPrototype(const std::string& prototype, const std::string& name) {
-  TCopyRequest request{prototype.c_str(), name.c_str(), false};
-  const int status = lua_cpcall(LuaState, CopyAndStore, &request);
+int TLuaHandler::CopyPrototype(const std::string& prototype, const std::string& name, lua_State* thread) {
+  lua_State* const state = thread ? thread : LuaState;
+  TCopyRequest request{LuaState, prototype.c_str(), name.c_str(), false};
+  const int status = lua_cpcall(state, CopyAndStore, &request);
   if (status != 0 && request.CopyFailed) {
-    ThrowScriptError(ValueText(LuaState, -1));
+    ThrowScriptError(ValueText(state, -1));
   }
   return status;
+}
+
+void TLuaHandler::PushGlobal(lua_State* thread, const char* name) {
+  PushGameGlobals(thread, LuaState);
+  lua_getfield(thread, -1, name);
+  lua_remove(thread, -2);
 }
 
 int TLuaHandler::CallObjectMethod(TGameObject& obj, const std::string& method) {

@@ -58,6 +58,8 @@ int RunProgram() {
     }
     timer.Wait();
   }
+  // The state closes while the screen, the objects and the levels still stand.
+  CloseLuaHandler();
   SetScreen(nullptr);
   return 0;
 }

@@ -1,8 +1,13 @@
 // Tests of the real kelvrahack: first frame, one turn per key pass, ignored keys, the ends,
 // and a walk through the shipped game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "dungeon/testing/gameprocess.h"
 
@@ -115,6 +120,129 @@ TEST_F(ProgramTest, DeathScreenWaitsForAnyKeyEscapeIncludedThenANewGameStarts) {
   EXPECT_EQ(Game->ReadLine(), "turn 2 at 4,1 keys 39");
   Game->Key("Escape");
   EXPECT_EQ(Game->ExitCode(), 0);
+}
+
+// Objects whose __gc calls the host, kept alive until the state closes; each writes what its call
+// gave, then calls again without protection. 1 ends the game through Lua's panic (the sync after
+// Update finds no table "Hero"), 2 through os.exit.
+constexpr const char* HAUNTED = R"(
+local function Haunt(name, call)
+  local proxy = newproxy(true)
+  getmetatable(proxy).__gc = function()
+    local ok, message = pcall(call)
+    io.write("gc " .. name .. " " .. tostring(ok) .. " " .. tostring(message) .. "\r\n")
+    io.flush()
+    call()
+  end
+  return proxy
+end
+Haunts = {
+  Haunt("CreateObject", function() CreateObject("Hero", 1, 1) end),
+  Haunt("SyncObject", function() SyncObject(Hero) end),
+  Haunt("DrawText", function() DrawText("x", 0, 0) end),
+}
+local update = Hero.Update
+function Hero.Update(self)
+  update(self)
+  if KeyHit(49) then Hero = nil end
+  if KeyHit(50) then os.exit(3) end
+end
+)";
+
+// The program copied beside the fixture scripts with HAUNTED added to Hero.lua; its standard error
+// goes to a file.
+class ProgramEndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("kelvrahack-end-test-" + std::to_string(getpid()));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    fs::copy(fs::path(KELVRA_TEST_DATA) / "program", Folder, fs::copy_options::recursive);
+    fs::copy_file(KELVRAHACK_PATH, Folder / "kelvrahack");
+    std::ofstream(Folder / "Hero.lua", std::ios::app) << HAUNTED;
+    // The child takes the file as its standard error; the test's own comes back after the start.
+    const int saved = dup(2);
+    const int file = open((Folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 2);
+    close(file);
+    Game = std::make_unique<TGameProcess>(Folder / "kelvrahack");
+    dup2(saved, 2);
+    close(saved);
+    Game->Window();
+  }
+  void TearDown() override {
+    Game.reset();
+    fs::remove_all(Folder);
+  }
+  std::string Stderr() const {
+    std::ostringstream text;
+    text << std::ifstream(Folder / "stderr.txt").rdbuf();
+    return text.str();
+  }
+  // The three lines of the haunted objects' close, in the order they came.
+  std::vector<std::string> CloseLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3; ++i) {
+      lines.push_back(Game->ReadLine().value_or("(none)"));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  // Every call of the close raises instead of acting.
+  const std::vector<std::string> Closed = {"gc CreateObject false the game's Lua state is closing",
+                                           "gc DrawText false the game's Lua state is closing",
+                                           "gc SyncObject false the game's Lua state is closing"};
+  fs::path Folder;
+  std::unique_ptr<TGameProcess> Game;
+};
+
+TEST_F(ProgramEndTest, EscapeClosesTheStateWhileTheGameStands) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->Key("Escape");
+  EXPECT_EQ(CloseLines(), Closed);
+  EXPECT_EQ(Game->ExitCode(), 0);
+  EXPECT_EQ(Stderr(), "");
+}
+
+TEST_F(ProgramEndTest, ARestartClosesTheOldStateBeforeTheNewGame) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->Key("d");
+  ASSERT_EQ(Game->ReadLine(), "turn 2 at 3,1 keys 68");
+  Game->Key("0");
+  ASSERT_EQ(Game->ReadLine(), "died");
+  std::optional<std::string> line;
+  for (int tries = 0; tries < 10 && !line; ++tries) {
+    Game->Key("Escape");
+    line = Game->ReadLine(std::chrono::seconds(2));
+  }
+  std::vector<std::string> lines{line.value_or("(none)"), Game->ReadLine().value_or("(none)"),
+                                 Game->ReadLine().value_or("(none)")};
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, Closed);
+  EXPECT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys 48");
+  Game->Key("Escape");
+  EXPECT_EQ(CloseLines(), Closed);
+  EXPECT_EQ(Game->ExitCode(), 0);
+  EXPECT_EQ(Stderr(), "");
+}
+
+TEST_F(ProgramEndTest, APanicEndsWithItsLineAloneWithoutRunningScriptCode) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->Key("1");
+  ASSERT_EQ(Game->ReadLine(), "turn 2 at 3,1 keys 49");
+  EXPECT_EQ(Game->ExitCode(), 1);
+  EXPECT_EQ(Game->ReadLine(std::chrono::seconds(1)), std::nullopt);
+  EXPECT_EQ(Stderr(), "PANIC: unprotected error in call to Lua API (attempt to index a nil value)\n");
+}
+
+TEST_F(ProgramEndTest, OsExitEndsWithItsCodeWithoutRunningScriptCode) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  Game->Key("2");
+  ASSERT_EQ(Game->ReadLine(), "turn 2 at 3,1 keys 50");
+  EXPECT_EQ(Game->ExitCode(), 3);
+  EXPECT_EQ(Game->ReadLine(std::chrono::seconds(1)), std::nullopt);
+  EXPECT_EQ(Stderr(), "");
 }
 
 // The shipped game: the hall, the surface, a generated level below it and back.

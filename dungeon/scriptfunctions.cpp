@@ -57,6 +57,17 @@ template <typename Body> int RunBody(lua_State* state, const char* function, Bod
   return results == FAILED ? lua_error(state) : results;
 }
 
+// The functions run only while the game's state stands. During its close, the __gc metamethods that
+// the close runs may still call them: they raise this error, which the close swallows, and leave
+// the game alone.
+template <lua_CFunction Function> int WhileOpen(lua_State* state) {
+  if (!LuaHandler || LuaHandler->Closing()) {
+    lua_pushliteral(state, "the game's Lua state is closing");
+    return lua_error(state);
+  }
+  return Function(state);
+}
+
 std::shared_ptr<TGameObject> Find(std::string_view name) {
   return TGameObject::FindObject(std::string(name));
 }
@@ -94,7 +105,7 @@ int CreateObject(lua_State* state) {
   const char* name = nullptr;
   RunBody(state, "CreateObject", [&] {
     const std::shared_ptr<TGameObject> obj =
-        TGameObject::CreateFromLua(std::string(prototype), PreparedDungeon);
+        TGameObject::CreateFromLua(std::string(prototype), PreparedDungeon, state);
     if (!obj) {
       return FAILED;
     }
@@ -107,7 +118,7 @@ int CreateObject(lua_State* state) {
     name = obj->Name.c_str();
     return 0;
   });
-  lua_getfield(state, LUA_GLOBALSINDEX, name);
+  LuaHandler->PushGlobal(state, name);
   return 1;
 }
 
@@ -115,7 +126,7 @@ int SyncObject(lua_State* state) {
   const std::string_view name = ObjectName(state, 1);
   return RunBody(state, "SyncObject", [&] {
     const auto obj = Find(name);
-    return obj && LuaHandler->TrySyncObject(*obj, 0) != 0 ? FAILED : 0;
+    return obj && LuaHandler->TrySyncObject(*obj, 0, state) != 0 ? FAILED : 0;
   });
 }
 
@@ -157,6 +168,8 @@ int KeyHit(lua_State* state) {
 }
 
 int SwitchObjects(lua_State* state) {
+  // Both argument slots exist (a missing one is nil) before the names are pushed above them.
+  lua_settop(state, 2);
   const std::string_view nameA = ObjectName(state, 1);
   const std::string_view nameB = ObjectName(state, 2);
   return RunBody(state, "SwitchObjects", [&] {
@@ -172,7 +185,9 @@ int SwitchObjects(lua_State* state) {
         obj->Dungeon->PlaceObject(obj);
       }
     }
-    return LuaHandler->TrySyncObject(*a, 1) != 0 || LuaHandler->TrySyncObject(*b, 1) != 0 ? FAILED : 0;
+    return LuaHandler->TrySyncObject(*a, 1, state) != 0 || LuaHandler->TrySyncObject(*b, 1, state) != 0
+               ? FAILED
+               : 0;
   });
 }
 
@@ -220,18 +235,18 @@ int GetMapData(lua_State* state) {
 }
 
 constexpr std::array<TScriptFunction, 12> FUNCTIONS = {{
-    {"DrawText", DrawText},
-    {"SetColor", SetColor},
-    {"CreateObject", CreateObject},
-    {"SyncObject", SyncObject},
-    {"PrepareDungeon", PrepareDungeon},
-    {"TileVisible", TileVisible},
-    {"RemoveFromMap", RemoveFromMap},
-    {"KeyHit", KeyHit},
-    {"SwitchObjects", SwitchObjects},
-    {"DebugLog", DebugLog},
-    {"SetMapData", SetMapData},
-    {"GetMapData", GetMapData},
+    {"DrawText", WhileOpen<DrawText>},
+    {"SetColor", WhileOpen<SetColor>},
+    {"CreateObject", WhileOpen<CreateObject>},
+    {"SyncObject", WhileOpen<SyncObject>},
+    {"PrepareDungeon", WhileOpen<PrepareDungeon>},
+    {"TileVisible", WhileOpen<TileVisible>},
+    {"RemoveFromMap", WhileOpen<RemoveFromMap>},
+    {"KeyHit", WhileOpen<KeyHit>},
+    {"SwitchObjects", WhileOpen<SwitchObjects>},
+    {"DebugLog", WhileOpen<DebugLog>},
+    {"SetMapData", WhileOpen<SetMapData>},
+    {"GetMapData", WhileOpen<GetMapData>},
 }};
 
 } // namespace

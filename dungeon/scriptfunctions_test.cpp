@@ -140,6 +140,78 @@ TEST_F(ScriptFunctionTest, LuaErrorsReachPcallAndLeaveNothingBehind) {
   EXPECT_NE(TGameObject::FindObject("Mob2"), nullptr);
 }
 
+// Mob0's global holds a number, which cannot be indexed; "CopyObject" makes a number for Bad.
+constexpr const char* UNINDEXABLE = R"(
+  Hero.Name = 'Hero'; Made = CreateObject('Mob', 1, 1); Mob0 = 5; Bad = {}
+  local copy = CopyObject
+  function CopyObject(prototype) if prototype == Bad then return 5 end return copy(prototype) end
+)";
+
+TEST_F(ScriptFunctionTest, ACoroutineGetsTheSameErrorsAsThePlainCall) {
+  RunLua(UNINDEXABLE);
+  for (const char* call : {"SyncObject(Made)", "SwitchObjects(Hero, Made)", "CreateObject('Bad', 1, 7)",
+                           "SyncObject(nil)", "SwitchObjects(Hero)"}) {
+    const std::string function = "function() " + std::string(call) + " end";
+    const std::string plain = LuaText("select(2, pcall(" + function + "))");
+    EXPECT_NE(plain, "") << call;
+    EXPECT_EQ(LuaText("select(2, coroutine.resume(coroutine.create(" + function + ")))"), plain) << call;
+  }
+}
+
+TEST_F(ScriptFunctionTest, FailingCallsInACoroutineLeaveTheGameStackAsItWas) {
+  RunLua(UNINDEXABLE);
+  // The top of the game's own stack, seen from inside the coroutine.
+  lua_register(LuaHandler->LuaState, "GameTop", [](lua_State* state) {
+    lua_pushinteger(state, lua_gettop(LuaHandler->LuaState));
+    return 1;
+  });
+  RunLua(R"(
+    Result = {coroutine.resume(coroutine.create(function()
+      local top = GameTop()
+      for i = 1, 10000 do
+        pcall(SyncObject, Made); pcall(SwitchObjects, Hero, Made); pcall(CreateObject, 'Bad', 1, 7)
+      end
+      local made = CreateObject('Mob', 2, 1)
+      return GameTop() - top, made == Mob10001
+    end))}
+  )");
+  EXPECT_EQ(LuaText("table.concat({tostring(Result[1]), Result[2], tostring(Result[3])}, ' ')"),
+            "true 0 true");
+}
+
+TEST_F(ScriptFunctionTest, SwitchObjectsWithOneArgumentRaisesAndMovesNothing) {
+  RunLua("Hero.Name = 'Hero'; Gold = CreateObject('Mob', 4, 1); SwitchObjects(Gold, Gold)");
+  for (const char* setup : {"", "string.Name = 'Hero'", "string.Name = 'Mob0'"}) {
+    RunLua(setup);
+    EXPECT_EQ(LuaText("select(2, pcall(SwitchObjects, Gold))"), "attempt to index a nil value") << setup;
+    EXPECT_EQ(std::make_pair(Player->TileX, Player->TileY), std::make_pair(0, 0)) << setup;
+    const auto gold = TGameObject::FindObject("Mob0");
+    EXPECT_EQ(std::make_pair(gold->TileX, gold->TileY), std::make_pair(4, 1)) << setup;
+    EXPECT_EQ(Level->ObjectAt(0, 0), Player) << setup;
+  }
+}
+
+TEST_F(ScriptFunctionTest, CopyObjectFailingWithANumberReportsItsOwnText) {
+  // The collector runs a whole cycle at its next step and finds objects whose __gc raises: the
+  // message must be turned into text before that step can come.
+  RunLua(R"(
+    Bad = {}
+    function CopyObject(prototype)
+      collectgarbage('collect')
+      collectgarbage('stop')
+      for i = 1, 50 do
+        getmetatable(newproxy(true)).__gc = function() error("the collector's error", 0) end
+      end
+      collectgarbage('setstepmul', 1000000)
+      collectgarbage('restart')
+      error(42, 0)
+    end
+  )");
+  EXPECT_EXIT(RunLua("CreateObject('Bad', 1, 1)"), ::testing::ExitedWithCode(255), "^42$");
+  EXPECT_EXIT(RunLua("coroutine.resume(coroutine.create(function() CreateObject('Bad', 1, 1) end))"),
+              ::testing::ExitedWithCode(255), "^42$");
+}
+
 TEST_F(ScriptFunctionTest, UnallocatableMapsAndCppExceptionsEndWithOneLine) {
   // The first grid is more than any allocation can give, the second more than memory holds. Even
   // the script's pcall does not keep the game going.

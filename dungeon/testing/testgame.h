@@ -142,7 +142,7 @@ protected:
     PreparedDungeon = nullptr;
     DifficultyDungeon = nullptr;
     SurfaceDungeon = nullptr;
-    LuaHandler.reset();
+    CloseLuaHandler();
   }
   // The Lua stack must be as it was after every host operation.
   int StackTop() const { return lua_gettop(LuaHandler->LuaState); }
