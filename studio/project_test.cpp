@@ -244,7 +244,7 @@ TEST_F(ProjectTest, FullDiskReplacesOnlyCompleteFilesAndOnlyWithTheRecord) {
       EXPECT_NE(FileBytes("a.fractal"), oldRecord);
     } else {
       EXPECT_EQ(result, -1);
-      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
+      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': File too large"});
       EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
     }
     EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng);
