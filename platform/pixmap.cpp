@@ -42,10 +42,10 @@ bool WriteImage(png_structp png, png_infop info, std::FILE* file, const TPixmap&
   return true;
 }
 
-// Reads the header and sets the transforms that turn every colour type into 8-bit RGBA; passes is
-// the number of times the rows are read (7 for an interlaced image).
+// Reads the header and sets the transforms that turn every colour type into 8-bit RGBA. The rows of
+// an interlaced image then come pass by pass, each as wide as its pass.
 bool ReadHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& width, png_uint_32& height,
-                int& passes) {
+                bool& interlaced) {
   if (setjmp(png_jmpbuf(png))) {
     return false;
   }
@@ -60,7 +60,7 @@ bool ReadHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& w
     png_set_gray_to_rgb(png);
   }
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  passes = png_set_interlace_handling(png);
+  interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
   png_read_update_info(png, info);
   width = png_get_image_width(png, info);
   height = png_get_image_height(png, info);
@@ -83,27 +83,85 @@ bool ReadEnd(png_structp png, png_infop info) {
   return true;
 }
 
-// Reads the rows in order, pass by pass, into bytes, which grows by the rows as they come (doubling
-// up to the full image), so that memory follows what the file holds; false when libpng fails.
-bool ReadPixels(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int passes,
-                std::vector<std::uint8_t>& bytes) {
+// Makes room in bytes for end bytes, growing by doubling up to total, so that memory follows the
+// rows that have come.
+void Grow(std::vector<std::uint8_t>& bytes, std::size_t end, std::size_t total) {
+  if (bytes.capacity() < end) {
+    bytes.reserve(std::min(std::max(end, 2 * bytes.capacity()), total));
+  }
+  bytes.resize(end);
+}
+
+// Reads the rows of an image that is not interlaced into bytes as they come; false when libpng fails.
+bool ReadRows(png_structp png, png_uint_32 width, png_uint_32 height, std::vector<std::uint8_t>& bytes) {
   const std::size_t pitch = static_cast<std::size_t>(width) * 4;
-  const std::size_t total = pitch * height;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < height; ++y) {
-      const std::size_t end = pitch * (y + 1);
-      if (bytes.size() < end) {
-        if (bytes.capacity() < end) {
-          bytes.reserve(std::min(std::max(end, 2 * bytes.capacity()), total));
+  for (png_uint_32 y = 0; y < height; ++y) {
+    Grow(bytes, pitch * (y + 1), pitch * height);
+    if (!ReadRow(png, bytes.data() + pitch * y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The last of the seven passes of an interlaced image holds the odd rows whole; the six before it
+// hold the even rows between them.
+constexpr int LAST_PASS = 6;
+
+// Reads an interlaced image. libpng gives each row of a pass in a row as wide as the image, its
+// pixels first. Each pass but the last goes into storage of its own that grows with its rows; once
+// they are all complete, which makes half of the image, the image is made, they are put in their
+// places, and the last pass is read straight into the odd rows. So a file that ends early costs
+// memory for the rows it holds, not for the size its header claims, and a complete one at most one
+// and a half times the image.
+bool ReadInterlaced(png_structp png, png_uint_32 width, png_uint_32 height,
+                    std::vector<std::uint8_t>& bytes) {
+  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> passes[LAST_PASS];
+  {
+    std::vector<std::uint8_t> row(pitch);
+    for (int pass = 0; pass < LAST_PASS; ++pass) {
+      // libpng skips the passes that hold no pixel.
+      const std::size_t length = static_cast<std::size_t>(PNG_PASS_COLS(width, pass)) * 4;
+      const png_uint_32 rows = length > 0 ? PNG_PASS_ROWS(height, pass) : 0;
+      for (png_uint_32 y = 0; y < rows; ++y) {
+        if (!ReadRow(png, row.data())) {
+          return false;
         }
-        bytes.resize(end);
-      }
-      if (!ReadRow(png, bytes.data() + pitch * y)) {
-        return false;
+        Grow(passes[pass], length * (y + 1), length * rows);
+        std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(length),
+                  passes[pass].end() - length);
       }
     }
   }
-  return ReadEnd(png, info);
+  bytes.assign(pitch * height, 0);
+  for (int pass = 0; pass < LAST_PASS; ++pass) {
+    const std::uint8_t* source = passes[pass].data();
+    const std::uint8_t* const end = source + passes[pass].size();
+    const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+    for (png_uint_32 y = 0; source != end; ++y) {
+      std::uint8_t* const line = bytes.data() + pitch * PNG_ROW_FROM_PASS_ROW(y, pass);
+      for (png_uint_32 x = 0; x < columns; ++x, source += 4) {
+        std::copy(source, source + 4, line + static_cast<std::size_t>(PNG_COL_FROM_PASS_COL(x, pass)) * 4);
+      }
+    }
+    passes[pass] = std::vector<std::uint8_t>();
+  }
+  const png_uint_32 rows = PNG_PASS_ROWS(height, LAST_PASS);
+  for (png_uint_32 y = 0; y < rows; ++y) {
+    if (!ReadRow(png, bytes.data() + pitch * PNG_ROW_FROM_PASS_ROW(y, LAST_PASS))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads the pixels into bytes, as they come; false when libpng fails.
+bool ReadPixels(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, bool interlaced,
+                std::vector<std::uint8_t>& bytes) {
+  const bool read =
+      interlaced ? ReadInterlaced(png, width, height, bytes) : ReadRows(png, width, height, bytes);
+  return read && ReadEnd(png, info);
 }
 
 // Bytes of width x height pixels, counted in 64 bits, which no two int sides overflow.
@@ -191,11 +249,11 @@ std::unique_ptr<TPixmap> TPixmap::ReadPNG(const std::string& path) {
   std::unique_ptr<TPixmap> pixmap;
   png_uint_32 width = 0;
   png_uint_32 height = 0;
-  int passes = 1;
-  if (info != nullptr && ReadHeader(png, info, file.get(), width, height, passes)) {
+  bool interlaced = false;
+  if (info != nullptr && ReadHeader(png, info, file.get(), width, height, interlaced)) {
     try {
       std::vector<std::uint8_t> bytes;
-      if (ReadPixels(png, info, width, height, passes, bytes)) {
+      if (ReadPixels(png, info, width, height, interlaced, bytes)) {
         pixmap.reset(new TPixmap(static_cast<int>(width), static_cast<int>(height), std::move(bytes)));
       }
     } catch (const std::bad_alloc&) {

@@ -37,8 +37,9 @@ public:
   bool WritePNG(const std::string& path) const;
   // Any PNG, with palette, grey and RGB images made RGBA and 16-bit channels cut to 8; nullptr when
   // the file is missing, not a PNG, damaged, or a side is above MAX_PNG_SIDE. The rows are read one
-  // by one into a buffer that grows with them, so a file that ends early costs memory for the rows it
-  // holds, not for the size its header claims.
+  // by one into a buffer that grows with them (an interlaced image's pass by pass, each pass into a
+  // buffer of its own), so a file that ends early costs memory for the rows it holds, not for the
+  // size its header claims.
   static std::unique_ptr<TPixmap> ReadPNG(const std::string& path);
 
 private:

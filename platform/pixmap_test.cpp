@@ -133,15 +133,34 @@ TEST_F(Pixmap, OtherColourTypesBecomeRgba) {
 }
 
 TEST_F(Pixmap, InterlacedRowsComeBackInPlace) {
-  ASSERT_TRUE(testing::WritePng(File("plain.png"), 13, 11, 11));
-  ASSERT_TRUE(testing::WritePng(File("interlaced.png"), 13, 11, 11, true));
+  // Sizes whose passes are partly or wholly empty, and one of a pass's full size.
+  const std::pair<png_uint_32, png_uint_32> sizes[] = {{13, 11}, {1, 1}, {1, 9},  {9, 1},
+                                                       {2, 3},   {5, 6}, {16, 16}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    ASSERT_TRUE(testing::WritePng(File("interlaced.png"), width, height, height, true));
+    const auto interlaced = TPixmap::ReadPNG(File("interlaced.png"));
+    ASSERT_TRUE(interlaced);
+    ASSERT_EQ(interlaced->Width(), static_cast<int>(width));
+    ASSERT_EQ(interlaced->Height(), static_cast<int>(height));
+    for (png_uint_32 y = 0; y < height; ++y) {
+      for (png_uint_32 x = 0; x < width; ++x) {
+        const int px = static_cast<int>(x);
+        const int py = static_cast<int>(y);
+        ASSERT_EQ(interlaced->GetPixel(px, py), testing::PatternPixel(px, py)) << x << ", " << y;
+      }
+    }
+  }
+
+  // One bit a pixel: the passes' rows end within bytes.
+  ASSERT_TRUE(testing::WriteBitPng(File("plain.png"), 21, 19, false));
+  ASSERT_TRUE(testing::WriteBitPng(File("interlaced.png"), 21, 19, true));
   const auto plain = TPixmap::ReadPNG(File("plain.png"));
   const auto interlaced = TPixmap::ReadPNG(File("interlaced.png"));
   ASSERT_TRUE(plain && interlaced);
-  ASSERT_EQ(interlaced->Height(), 11);
-  EXPECT_TRUE(std::equal(plain->Data(), plain->Data() + plain->Pitch() * 11, interlaced->Data()));
-  EXPECT_EQ(interlaced->GetPixel(2, 10), testing::PatternPixel(2, 10));
-  EXPECT_EQ(interlaced->GetPixel(12, 3), testing::PatternPixel(12, 3));
+  ASSERT_EQ(interlaced->Height(), 19);
+  EXPECT_TRUE(std::equal(plain->Data(), plain->Data() + plain->Pitch() * 19, interlaced->Data()));
+  EXPECT_EQ(interlaced->GetPixel(4, 1), testing::PatternBit(4, 1) ? 0xFFFFFFFFu : 0xFF000000u);
 }
 
 TEST_F(Pixmap, SidesUpTo16384Load) {
@@ -172,6 +191,16 @@ TEST_F(Pixmap, TruncatedFileCostsMemoryForWhatItHoldsNotForItsClaim) {
   // A header claiming 16384 x 16384 (1 GiB of pixels) followed by eight rows.
   ASSERT_TRUE(testing::WritePng(File("claim.png"), 16384, 16384, 8));
   EXPECT_LT(fs::file_size(File("claim.png")), 4096u);
+  const long before = PeakKilobytes();
+  EXPECT_FALSE(TPixmap::ReadPNG(File("claim.png")));
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
+}
+
+TEST_F(Pixmap, TruncatedInterlacedFileCostsMemoryForWhatItHoldsNotForItsClaim) {
+  // A one-bit image claiming 16384 x 16384 (1 GiB once RGBA) with its first pass alone: 2048 x 2048
+  // pixels.
+  ASSERT_TRUE(testing::WriteFirstPass(File("claim.png"), 16384));
+  EXPECT_LT(fs::file_size(File("claim.png")), 1024u);
   const long before = PeakKilobytes();
   EXPECT_FALSE(TPixmap::ReadPNG(File("claim.png")));
   EXPECT_LT(PeakKilobytes() - before, 64 * 1024);

@@ -1,9 +1,11 @@
-// TReplacement: exclusive creation of the new file under a unique name, completion and the move.
+// TReplacement: finding the target, choosing between the move and the write in place, and the write.
 #include "platform/replacement.h"
+#include "platform/filecalls.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,20 +17,101 @@ namespace {
 // The characters of the random part of a new file's name.
 constexpr char NAME_CHARACTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int RANDOM_LENGTH = 6;
+constexpr char TEMPORARY_END[] = ".tmp";
 constexpr int ATTEMPTS = 100;
+// Links followed before the path counts as a loop, as the system counts them.
+constexpr int MAX_LINKS = 40;
 
-// Creates a file beside target that did not exist before, with the mode of any new file (0666 less
-// the umask); its descriptor, or -1 with errno when the folder takes no new file.
-int CreateUnique(const std::string& target, std::string& temporary) {
+// A descriptor closed at the end unless released.
+class TDescriptor {
+public:
+  explicit TDescriptor(int descriptor) : Value(descriptor) {}
+  ~TDescriptor() {
+    if (Value >= 0) {
+      const int error = errno;
+      ::close(Value);
+      errno = error;
+    }
+  }
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  int Get() const { return Value; }
+  int Release() {
+    const int value = Value;
+    Value = -1;
+    return value;
+  }
+
+private:
+  int Value;
+};
+
+// The path of the file that the links at path lead to: path itself when it is no link, and for a
+// dangling link the path it names. False, with errno, when a link cannot be read or links loop.
+bool FollowLinks(std::string path, std::string& target) {
+  for (int links = 0; links <= MAX_LINKS; ++links) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      // A missing file or folder shows when the file is opened.
+      target = std::move(path);
+      return true;
+    }
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (length < 0) {
+      return false;
+    }
+    if (static_cast<std::size_t>(length) == sizeof buffer) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string next(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (next.empty() || next[0] != '/') {
+      next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+    }
+    path = std::move(next);
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// The longest name that the folder of target takes.
+std::size_t LongestName(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+// The path of a new file beside target: the target's name (cut at the start of a character where the
+// whole would be longer than the folder takes), a full stop, random and ".tmp".
+std::string TemporaryPathFor(const std::string& target, const std::string& random, std::size_t longest) {
+  const std::size_t start = target.rfind('/') + 1; // 0 without a slash
+  const std::size_t end = 1 + random.size() + std::strlen(TEMPORARY_END);
+  std::size_t length = target.size() - start;
+  if (length + end > longest) {
+    length = longest > end ? longest - end : 0;
+    while (length > 0 && (static_cast<unsigned char>(target[start + length]) & 0xC0) == 0x80) {
+      --length;
+    }
+  }
+  return target.substr(0, start + length) + "." + random + TEMPORARY_END;
+}
+
+// Creates a file beside target that did not exist before, for its owner alone; its descriptor, or -1
+// with errno when the folder takes no new file.
+int CreateBeside(const std::string& target, std::string& temporary) {
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof NAME_CHARACTERS - 2);
+  const std::size_t longest = LongestName(target);
   for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-    std::string name = target + ".";
+    std::string random;
     for (int i = 0; i < RANDOM_LENGTH; ++i) {
-      name += NAME_CHARACTERS[pick(device)];
+      random += NAME_CHARACTERS[pick(device)];
     }
-    name += ".tmp";
-    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string name = TemporaryPathFor(target, random, longest);
+    const int descriptor = CallOpen(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     if (descriptor >= 0) {
       temporary = std::move(name);
       return descriptor;
@@ -41,61 +124,134 @@ int CreateUnique(const std::string& target, std::string& temporary) {
   return -1;
 }
 
+// The mode of any new file: 0666 less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Gives the new file the owner and group of the old one (nothing to do when they match already) and
+// then the mode; false when the new file cannot take them.
+bool TakeOver(int descriptor, const struct stat& old) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    return false;
+  }
+  if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
+      CallFchown(descriptor, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  return ::fchmod(descriptor, old.st_mode & 07777) == 0;
+}
+
+bool ClearNonBlocking(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 } // namespace
 
 std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  std::string target = path;
-  if (fs::is_symlink(path, error)) {
-    target = fs::weakly_canonical(path, error).string();
-    if (error) {
-      errno = ENOENT;
+  std::string target;
+  if (!FollowLinks(path, target)) {
+    return nullptr;
+  }
+  // The target as it is, opened for writing without changing it: the open refuses a folder and a file
+  // that may not be written. It does not wait for a FIFO's reader (a FIFO without one is refused), and
+  // writes wait as usual afterwards.
+  TDescriptor old(CallOpen(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0));
+  struct stat status {};
+  if (old.Get() >= 0) {
+    if (::fstat(old.Get(), &status) != 0 || !ClearNonBlocking(old.Get())) {
+      return nullptr;
+    }
+  } else if (errno != ENOENT) {
+    return nullptr;
+  }
+  const bool exists = old.Get() >= 0;
+  if (!exists || (S_ISREG(status.st_mode) && status.st_nlink == 1)) {
+    std::string temporary;
+    TDescriptor fresh(CreateBeside(target, temporary));
+    if (fresh.Get() >= 0) {
+      if (exists ? TakeOver(fresh.Get(), status) : ::fchmod(fresh.Get(), NewFileMode()) == 0) {
+        return std::unique_ptr<TReplacement>(
+            new TReplacement(fresh.Release(), true, std::move(target), std::move(temporary)));
+      }
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      errno = error;
+    }
+    if (!exists) {
       return nullptr;
     }
   }
-  const fs::file_status status = fs::status(target, error);
-  if (fs::is_directory(status)) {
-    errno = EISDIR;
-    return nullptr;
-  }
-  const bool exists = fs::exists(status);
-  if (exists && ::access(target.c_str(), W_OK) != 0) {
-    return nullptr;
-  }
-  std::string temporary;
-  const int descriptor = CreateUnique(target, temporary);
-  if (descriptor < 0) {
-    return nullptr;
-  }
-  if (exists) {
-    ::fchmod(descriptor, static_cast<mode_t>(status.permissions() & fs::perms::mask));
-  }
-  std::FILE* const file = ::fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    const int reason = errno;
-    ::close(descriptor);
-    std::remove(temporary.c_str());
-    errno = reason;
-    return nullptr;
-  }
-  return std::unique_ptr<TReplacement>(new TReplacement(file, std::move(target), std::move(temporary)));
+  return std::unique_ptr<TReplacement>(new TReplacement(old.Release(), S_ISREG(status.st_mode), target, ""));
 }
 
-TReplacement::TReplacement(std::FILE* file, std::string target, std::string temporary)
-    : Output(file), Target(std::move(target)), Temporary(std::move(temporary)) {}
+TReplacement::TReplacement(int descriptor, bool regular, std::string target, std::string temporary)
+    : Moves(!temporary.empty()), Regular(regular), Target(std::move(target)),
+      Temporary(std::move(temporary)) {
+  Sink.Descriptor = descriptor;
+  const cookie_io_functions_t functions{nullptr, &TReplacement::WriteToSink, nullptr, nullptr};
+  Output = ::fopencookie(&Sink, "w", functions);
+}
 
 TReplacement::~TReplacement() {
   Discard();
 }
 
+ssize_t TReplacement::WriteToSink(void* cookie, const char* bytes, std::size_t count) {
+  TSink& sink = *static_cast<TSink*>(cookie);
+  if (sink.Dropped) {
+    return static_cast<ssize_t>(count);
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t written = CallWrite(sink.Descriptor, bytes + done, count - done);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      if (sink.Error == 0) {
+        sink.Error = written < 0 ? errno : EIO;
+      }
+      return -1;
+    }
+    done += static_cast<std::size_t>(written);
+    sink.Written += written;
+  }
+  return static_cast<ssize_t>(count);
+}
+
+bool TReplacement::Fail() {
+  if (Sink.Error == 0) {
+    Sink.Error = errno != 0 ? errno : EIO;
+  }
+  return false;
+}
+
 bool TReplacement::Finish() {
-  if (!Output) {
+  if (Output == nullptr) {
     return Finished;
   }
-  std::FILE* const file = Output.release();
-  const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-  Finished = std::fclose(file) == 0 && flushed;
+  std::FILE* const file = Output;
+  Output = nullptr;
+  // The buffer goes out now; errors of the writes were recorded as they happened.
+  bool stored = std::fflush(file) == 0 && Sink.Error == 0;
+  std::fclose(file);
+  if (!stored) {
+    Fail();
+  } else if (Regular &&
+             ((!Moves && ::ftruncate(Sink.Descriptor, Sink.Written) != 0) || ::fsync(Sink.Descriptor) != 0)) {
+    stored = Fail();
+  }
+  const int descriptor = Sink.Descriptor;
+  Sink.Descriptor = -1;
+  if (::close(descriptor) != 0 && stored) {
+    stored = Fail();
+  }
+  Finished = stored;
   if (!Finished) {
     Discard();
   }
@@ -103,10 +259,14 @@ bool TReplacement::Finish() {
 }
 
 bool TReplacement::Commit() {
-  if (Temporary.empty() || !Finish()) {
+  if (!Finish()) {
     return false;
   }
-  if (std::rename(Temporary.c_str(), Target.c_str()) != 0) {
+  if (!Moves || Temporary.empty()) {
+    return true;
+  }
+  if (CallRename(Temporary.c_str(), Target.c_str()) != 0) {
+    Fail();
     Discard();
     return false;
   }
@@ -114,10 +274,22 @@ bool TReplacement::Commit() {
   return true;
 }
 
+void TReplacement::CloseDescriptor() {
+  if (Sink.Descriptor >= 0) {
+    ::close(Sink.Descriptor);
+    Sink.Descriptor = -1;
+  }
+}
+
 void TReplacement::Discard() {
-  Output.reset();
+  if (Output != nullptr) {
+    Sink.Dropped = true;
+    std::fclose(Output);
+    Output = nullptr;
+  }
+  CloseDescriptor();
   if (!Temporary.empty()) {
-    std::remove(Temporary.c_str());
+    ::unlink(Temporary.c_str());
     Temporary.clear();
   }
   Finished = false;

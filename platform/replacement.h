@@ -1,50 +1,85 @@
-// TReplacement: a file written beside the one it replaces and moved over it once complete.
+// TReplacement: a file written anew so that it keeps what it is: moved into place once complete where
+// that leaves the file as it was, written in place where it would not.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace kelvra::platform {
 
-// The bytes go to a new file in the target's folder whose name no other file has (the target's name,
-// six random letters or digits and ".tmp"), created exclusively, so no file of the user is ever
-// overwritten. The target is the file that a link at the path leads to, so the link stays, and the
-// new file takes the old one's permissions (a new target gets those of any new file). Finish
-// completes the new file; Commit moves it over the target in one step. Until Commit the target stays
-// as it was, and a replacement dropped or failed before then removes its new file.
+// The target is the file that the links at the path lead to; a dangling link leads to the file it
+// names, which is then made, and the links stay.
+//
+// The new bytes go to a new file beside the target and are moved over it once complete when that
+// keeps the file as it was: the target is new, or a regular file with one link, and the new file can
+// take over its owner and group, in a folder that takes a new file. The new file's name is the
+// target's, six random letters or digits and ".tmp" (the target's name cut short where the folder
+// takes no name that long); it is created exclusively, so no file of the user is ever overwritten.
+// It is created for its owner alone and given its final mode (the target's, or that of any new file)
+// before it holds a byte. Until Commit the target stays as it was, and a replacement dropped or
+// failed before then removes its new file.
+//
+// Any other target (linked more than once, owned by someone the new file cannot be given to, in a
+// folder that takes no new file, a FIFO or a device) is written in place: the new bytes go over the
+// old ones without emptying the file first, and a regular file is cut to their length at the end.
+// Such a write cannot be undone once its bytes have left the buffer; the bytes are held until Finish
+// (or until the buffer of several kilobytes is full), so a replacement dropped before then leaves the
+// target as it was.
 class TReplacement {
 public:
-  // nullptr, with errno telling why, when the path is a folder, an existing file that may not be
-  // written, or in a folder that takes no new file.
+  // nullptr, with errno telling why, when the links lead nowhere (ELOOP), the target is a folder or
+  // may not be written (a FIFO without a reader, ENXIO, too: the open does not wait for one), or a
+  // new target's folder takes no new file.
   static std::unique_ptr<TReplacement> Open(const std::string& path);
 
   ~TReplacement();
   TReplacement(const TReplacement&) = delete;
   TReplacement& operator=(const TReplacement&) = delete;
 
-  // The new file, open for writing until Finish; nullptr afterwards.
-  std::FILE* File() const { return Output.get(); }
-  // The new file's path; empty once it has been moved into place or removed.
+  // Where the bytes go, open for writing until Finish; nullptr afterwards.
+  std::FILE* File() const { return Output; }
+  // The new file's path; empty once it has been moved into place or removed, and for a target
+  // written in place.
   const std::string& TemporaryPath() const { return Temporary; }
+  // Whether the bytes go straight into the target.
+  bool InPlace() const { return !Moves; }
+  // The errno of the system call that failed; 0 while none has.
+  int Error() const { return Sink.Error; }
 
-  // Flushes the bytes to the disk and closes the new file; false (and the new file removed) when not
-  // all of them could be stored. Nothing is done once finished.
+  // Stores the bytes on the disk and closes the file; false (and a new file removed) when not all of
+  // them could be stored. A target written in place is complete now, and a regular one is cut to the
+  // bytes written. Nothing is done once finished.
   bool Finish();
-  // Finishes, then moves the new file over the target; false (and the new file removed) when either
-  // fails, and then the target is left as it was.
+  // Finishes, then moves a new file over the target; false (and the new file removed) when either
+  // fails, and then the target is left as it was (unless written in place).
   bool Commit();
 
 private:
-  struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+  // Where the stream's bytes go: the descriptor, the count written and the first failure.
+  struct TSink {
+    int Descriptor = -1;
+    off_t Written = 0;
+    int Error = 0;
+    // Set while the stream is dropped: its buffered bytes are not written.
+    bool Dropped = false;
   };
+  static ssize_t WriteToSink(void* sink, const char* bytes, std::size_t count);
 
-  TReplacement(std::FILE* file, std::string target, std::string temporary);
-  // Closes and removes the new file.
+  TReplacement(int descriptor, bool regular, std::string target, std::string temporary);
+  // Closes the file without writing what is left in the buffer, and removes a new file.
   void Discard();
+  void CloseDescriptor();
+  // Records errno as the failure unless one is recorded already; false.
+  bool Fail();
 
-  std::unique_ptr<std::FILE, TFileCloser> Output;
+  TSink Sink;
+  std::FILE* Output = nullptr;
+  // Whether the bytes go to a new file that Commit moves over the target.
+  bool Moves;
+  // Whether the file written is a regular one: cut to length and synced at the end.
+  bool Regular;
   std::string Target;
   std::string Temporary;
   bool Finished = false;

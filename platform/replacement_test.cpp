@@ -1,12 +1,17 @@
-// Tests of TReplacement: unique new files that overwrite nothing, their mode, and the move.
+// Tests of TReplacement: unique new files that overwrite nothing, their mode, the move, and the
+// targets written in place.
+#include "platform/filecalls.h"
 #include "platform/replacement.h"
 #include "platform/testing/filebytes.h"
 #include "platform/testing/folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvra::platform {
 namespace {
@@ -15,7 +20,46 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::WriteFileBytes;
 
-using Replacement = testing::FolderTest;
+class Replacement : public testing::FolderTest {
+protected:
+  void TearDown() override {
+    FileCalls() = TFileCalls();
+    FolderTest::TearDown();
+  }
+};
+
+using Bytes = std::vector<unsigned char>;
+
+// Writes bytes to path through a replacement; whether they are in place.
+bool Replace(const std::string& path, const Bytes& bytes) {
+  auto replacement = TReplacement::Open(path);
+  return replacement && std::fwrite(bytes.data(), 1, bytes.size(), replacement->File()) == bytes.size() &&
+         replacement->Commit();
+}
+
+struct stat StatusOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status;
+}
+
+mode_t ModeOf(int descriptor) {
+  struct stat status {};
+  ::fstat(descriptor, &status);
+  return status.st_mode & 07777;
+}
+
+// The umask while it lives.
+class TUmask {
+public:
+  explicit TUmask(mode_t mask) : Old(::umask(mask)) {}
+  ~TUmask() { ::umask(Old); }
+  TUmask(const TUmask&) = delete;
+  TUmask& operator=(const TUmask&) = delete;
+
+private:
+  mode_t Old;
+};
 
 TEST_F(Replacement, NewFilesHaveNamesOfTheirOwnAndOverwriteNothing) {
   const std::string path = PathOf("a.bin");
@@ -52,6 +96,168 @@ TEST_F(Replacement, NewTargetGetsTheModeOfAnyNewFile) {
   EXPECT_EQ(fs::status(PathOf("new.bin")).permissions(), fs::status(PathOf("plain.bin")).permissions());
   EXPECT_EQ(fs::status(PathOf("new.bin")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Another user may not open the new file while it is being made: it is created for its owner alone and
+// has its final mode before its first byte.
+TEST_F(Replacement, NewFileIsTheOwnersAloneUntilItHasItsModeAndThatBeforeAnyByte) {
+  const TUmask mask(0);
+  std::vector<mode_t> created;
+  std::vector<mode_t> writing;
+  FileCalls().Open = [&](const char* path, int flags, mode_t mode) {
+    const int descriptor = ::open(path, flags, mode);
+    if (descriptor >= 0 && (flags & O_CREAT) != 0) {
+      created.push_back(ModeOf(descriptor));
+    }
+    return descriptor;
+  };
+  FileCalls().Write = [&](int descriptor, const void* bytes, std::size_t count) {
+    writing.push_back(ModeOf(descriptor));
+    return ::write(descriptor, bytes, count);
+  };
+  const struct {
+    const char* Name;
+    mode_t Old; // 0: no old file
+    mode_t Final;
+  } cases[] = {{"private.bin", 0600, 0600}, {"shared.bin", 0664, 0664}, {"new.bin", 0, 0666}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    created.clear();
+    writing.clear();
+    if (c.Old != 0) {
+      WriteFileBytes(PathOf(c.Name), {9});
+      ::chmod(PathOf(c.Name).c_str(), c.Old);
+    }
+    ASSERT_TRUE(Replace(PathOf(c.Name), {1, 2, 3}));
+    EXPECT_EQ(created, std::vector<mode_t>{0600});
+    ASSERT_FALSE(writing.empty());
+    for (const mode_t mode : writing) {
+      EXPECT_EQ(mode, c.Final);
+    }
+    EXPECT_EQ(StatusOf(PathOf(c.Name)).st_mode & 07777, c.Final);
+  }
+}
+
+// A move would split a hard link, give the file another owner or need a folder that takes a new file:
+// such files get the new bytes over their old ones, cut to the new length, and stay the file they were.
+TEST_F(Replacement, TargetsThatAMoveWouldChangeAreWrittenInPlace) {
+  const bool root = ::geteuid() == 0;
+  const auto refuseNewFiles = [] {
+    FileCalls().Open = [](const char* path, int flags, mode_t mode) {
+      if ((flags & O_CREAT) != 0) {
+        errno = EACCES;
+        return -1;
+      }
+      return ::open(path, flags, mode);
+    };
+  };
+  const auto refuseOwners = [] {
+    FileCalls().Fchown = [](int, uid_t, gid_t) {
+      errno = EPERM;
+      return -1;
+    };
+  };
+  const struct {
+    const char* Name;
+    bool Linked;
+    bool OtherOwner; // set up as root only
+    std::function<void()> Inject;
+    bool InPlace;
+  } cases[] = {{"linked", true, false, nullptr, true},
+               {"folder takes no new file", false, false, refuseNewFiles, true},
+               {"owner not to be given", false, true, refuseOwners, true},
+               {"owner taken over", false, true, nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.OtherOwner && !root) {
+      continue; // only root makes a file of another user
+    }
+    const std::string path = PathOf("a.bin");
+    WriteFileBytes(path, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    ::chmod(path.c_str(), 0640);
+    if (c.Linked) {
+      fs::create_hard_link(path, PathOf("b.bin"));
+    }
+    if (c.OtherOwner) {
+      ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+    }
+    const struct stat old = StatusOf(path);
+    if (c.Inject) {
+      c.Inject();
+    }
+    ASSERT_TRUE(Replace(path, {1, 2, 3}));
+    FileCalls() = TFileCalls();
+    const struct stat now = StatusOf(path);
+    EXPECT_EQ(FileBytes(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(now.st_ino == old.st_ino, c.InPlace);
+    EXPECT_EQ(now.st_uid, old.st_uid);
+    EXPECT_EQ(now.st_gid, old.st_gid);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    if (c.Linked) {
+      EXPECT_EQ(FileBytes(PathOf("b.bin")), (Bytes{1, 2, 3}));
+      EXPECT_EQ(now.st_nlink, 2u);
+    }
+    const std::vector<std::string> names =
+        c.Linked ? std::vector<std::string>{"a.bin", "b.bin"} : std::vector<std::string>{"a.bin"};
+    EXPECT_EQ(Names(), names);
+    fs::remove(PathOf("b.bin"));
+  }
+}
+
+// A FIFO is written in place, not replaced; without a reader it is refused at once rather than waited on.
+TEST_F(Replacement, FifoIsWrittenInPlaceAndNotWaitedFor) {
+  const std::string path = PathOf("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  errno = 0;
+  EXPECT_FALSE(TReplacement::Open(path));
+  EXPECT_EQ(errno, ENXIO);
+
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(Replace(path, {4, 5, 6}));
+  unsigned char bytes[8] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 3);
+  EXPECT_EQ(bytes[2], 6);
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(Replacement, LinksLeadToTheFileTheyNameAndStay) {
+  // A dangling link, through a second one, names the file to make.
+  fs::create_directories(Dir / "sub");
+  fs::create_symlink("second", Dir / "first");
+  fs::create_symlink("sub/target.bin", Dir / "second");
+  ASSERT_TRUE(Replace(PathOf("first"), {7}));
+  EXPECT_EQ(FileBytes(PathOf("sub/target.bin")), Bytes{7});
+  EXPECT_TRUE(fs::is_symlink(Dir / "first"));
+  EXPECT_TRUE(fs::is_symlink(Dir / "second"));
+  EXPECT_EQ(ListFolder(PathOf("sub")), std::vector<std::string>{"target.bin"});
+
+  // Links that loop lead nowhere.
+  fs::create_symlink("loop2", Dir / "loop1");
+  fs::create_symlink("loop1", Dir / "loop2");
+  errno = 0;
+  EXPECT_FALSE(TReplacement::Open(PathOf("loop1")));
+  EXPECT_EQ(errno, ELOOP);
+}
+
+// A name as long as the folder takes leaves no room for the random part: the new file's name is cut,
+// between two characters.
+TEST_F(Replacement, LongestNameGetsAShorterNewFile) {
+  const std::string name = std::string(243, 'a') + "\xC3\xA9" + std::string(10, 'b'); // 255 bytes
+  std::string created;
+  FileCalls().Open = [&](const char* path, int flags, mode_t mode) {
+    if ((flags & O_CREAT) != 0) {
+      created = fs::path(path).filename().string();
+    }
+    return ::open(path, flags, mode);
+  };
+  ASSERT_TRUE(Replace(PathOf(name), {1}));
+  EXPECT_EQ(FileBytes(PathOf(name)), Bytes{1});
+  EXPECT_EQ(created.size(), 243u + 11u) << created;
+  EXPECT_EQ(created.substr(0, 244), std::string(243, 'a') + ".");
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
 }
 
 } // namespace

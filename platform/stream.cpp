@@ -52,8 +52,12 @@ void TStream::Read(unsigned char* bytes, std::size_t count) {
 
 void TStream::Write(const unsigned char* bytes, std::size_t count) {
   std::FILE* const file = Handle();
-  if (file == nullptr || std::fwrite(bytes, 1, count, file) != count) {
+  if (file == nullptr) {
     throw TStreamError(STREAM_WRITE_ERROR);
+  }
+  errno = 0;
+  if (std::fwrite(bytes, 1, count, file) != count) {
+    throw TStreamError(STREAM_WRITE_ERROR, Replacement ? Replacement->Error() : errno);
   }
 }
 
@@ -93,20 +97,25 @@ void TStream::WriteByte(std::uint8_t value) {
 
 void TStream::Finish() {
   if (Replacement && !Replacement->Finish()) {
+    const int reason = Replacement->Error();
     Replacement.reset();
-    throw TStreamError(STREAM_WRITE_ERROR);
+    throw TStreamError(STREAM_WRITE_ERROR, reason);
   }
 }
 
 void TStream::Close() {
   if (Replacement) {
     const bool complete = Replacement->Commit();
+    const int reason = Replacement->Error();
     Replacement.reset();
     if (!complete) {
-      throw TStreamError(STREAM_WRITE_ERROR);
+      throw TStreamError(STREAM_WRITE_ERROR, reason);
     }
-  } else if (File && std::fclose(File.release()) != 0) {
-    throw TStreamError(STREAM_WRITE_ERROR);
+  } else if (File) {
+    errno = 0;
+    if (std::fclose(File.release()) != 0) {
+      throw TStreamError(STREAM_WRITE_ERROR, errno);
+    }
   }
 }
 

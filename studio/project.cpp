@@ -99,15 +99,15 @@ std::string RenderingPath(const wxString& name) {
   return ("Renderings/" + name + ".png").utf8_string();
 }
 
-// The PNG written beside its place and complete, ready to be moved there; nullptr when it cannot
-// be written (no folder, no permission, a full disk), which is not reported.
-std::unique_ptr<platform::TReplacement> WriteRendering(const platform::TPixmap& image,
-                                                       const std::string& path) {
-  auto rendering = platform::TReplacement::Open(path);
-  if (!rendering || !image.WritePNG(rendering->File()) || !rendering->Finish()) {
-    return nullptr;
-  }
-  return rendering;
+// The reason of a failed write: the system's own when a system call failed, else the stream's text.
+wxString WriteFailureReason(const platform::TStreamError& error) {
+  return wxString::FromUTF8(error.SystemReason() != 0 ? std::strerror(error.SystemReason()) : error.what());
+}
+
+// Writes the PNG into its replacement; false when it cannot be written completely (a failure that is
+// not reported).
+bool WriteRendering(const platform::TPixmap& image, platform::TReplacement& rendering) {
+  return image.WritePNG(rendering.File()) && rendering.Finish();
 }
 
 } // namespace
@@ -232,25 +232,32 @@ int TProject::SaveToFile() {
     ReportFailure(failure + OpenFailureReason());
     return -1;
   }
-  // Both files go beside their places first; a failure before both are complete removes the new
-  // files and leaves the old ones as they were.
-  auto rendering = Image ? WriteRendering(*Image, RenderingPath(Name)) : nullptr;
+  // The record moves into place first, the PNG after it; a record that cannot be replaced leaves
+  // both old files. A PNG that moves into place is made beside it while the record can still fail,
+  // and dropped then; one written in place is written only once the record is.
+  std::unique_ptr<platform::TReplacement> rendering;
   try {
     stream->WriteInt(OutputWidth);
     stream->WriteInt(OutputHeight);
     stream->WriteCamera(*Camera);
     stream->WriteFractal(*Fractal);
     stream->Stream->Finish();
-    if (rendering) {
-      rendering->Commit();
+    if (Image) {
+      rendering = platform::TReplacement::Open(RenderingPath(Name));
+      if (rendering && !rendering->InPlace() && !WriteRendering(*Image, *rendering)) {
+        rendering.reset();
+      }
     }
     stream->Close();
   } catch (const platform::TStreamError& error) {
     // The new files are gone before the message waits for the user.
     rendering.reset();
     stream.reset();
-    ReportFailure(failure + wxString::FromUTF8(error.what()));
+    ReportFailure(failure + WriteFailureReason(error));
     return -1;
+  }
+  if (rendering && (!rendering->InPlace() || WriteRendering(*Image, *rendering))) {
+    rendering->Commit();
   }
   return 0;
 }

@@ -78,12 +78,13 @@ public:
   virtual int Render(int interval);
   // A random colour (channels 64..255) and a random constant C (components -1.00..0.99).
   virtual int RandomizeFractal();
-  // Writes the rendering "Renderings/" + Name + ".png" (when there is an image and it can be
-  // written; a PNG that cannot is skipped without a message) and the record to Path. Both go to new
-  // files beside the old ones first; once the record's is complete, the PNG and then the record
-  // replace the old files. Returns 0; on failure -1 after the message "Could not write file
-  // '<Name>': <reason>": the caller keeps the project marked as changed. A record that cannot be
-  // written leaves the old record and the old PNG as they were.
+  // Writes the record to Path and then the rendering "Renderings/" + Name + ".png" (when there is
+  // an image and it can be written; a PNG that cannot is skipped without a message), each replaced
+  // as TReplacement does: by a new file moved over it where that keeps the file as it was, else in
+  // place. The record is replaced first. Returns 0; on failure -1 after the message "Could not
+  // write file '<Name>': <reason>", the reason the system's own for the call that failed: the
+  // caller keeps the project marked as changed. A record that cannot be replaced leaves the old
+  // record and the old PNG as they were (a record written in place may be left incomplete).
   virtual int SaveToFile();
   // Reads the record from Path and the rendering "Renderings/" + Name + ".png" when one can be
   // read (one with a side above MAX_RENDER_SIDE cannot). Returns 0; on failure -1 after the message

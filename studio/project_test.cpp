@@ -1,6 +1,7 @@
 // Tests of TProject without a display: standard scene, random fractals, saving and loading.
 #include "studio/project.h"
 
+#include "platform/filecalls.h"
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
@@ -9,7 +10,9 @@
 #include "renderer/juliaset.h"
 #include "studio/testing/project_fixture.h"
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace kelvra::studio {
 namespace {
@@ -244,13 +247,156 @@ TEST_F(ProjectTest, FullDiskReplacesOnlyCompleteFilesAndOnlyWithTheRecord) {
       EXPECT_NE(FileBytes("a.fractal"), oldRecord);
     } else {
       EXPECT_EQ(result, -1);
-      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Error writing to stream"});
+      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': File too large"});
       EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
     }
     EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng);
     EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"Renderings", "a.fractal"}));
     EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{"a.png"});
   }
+}
+
+// The record moves into place first. When it cannot, both old files stay, with the system's reason;
+// when the PNG cannot, the save goes on without a word.
+TEST_F(ProjectTest, RecordMovesFirstAndOneThatCannotLeavesBothOldFiles) {
+  fs::create_directories("Renderings");
+  const struct {
+    const char* Failing;
+    bool Saved;
+  } cases[] = {{"a.fractal", false}, {"Renderings/a.png", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Failing);
+    Errors.clear();
+    auto old = StandardProject("a", "a.fractal");
+    old->Image = std::make_shared<platform::TPixmap>(2, 2);
+    ASSERT_EQ(old->SaveToFile(), 0);
+    const auto oldRecord = FileBytes("a.fractal");
+    const auto oldPng = FileBytes("Renderings/a.png");
+
+    std::vector<std::string> moves;
+    platform::FileCalls().Rename = [&](const char* from, const char* to) {
+      moves.emplace_back(to);
+      if (moves.back() == c.Failing) {
+        errno = EBUSY;
+        return -1;
+      }
+      return std::rename(from, to);
+    };
+    auto project = StandardProject("a", "a.fractal");
+    project->OutputWidth = 1000;
+    project->Image = NoiseImage(4);
+    const int result = project->SaveToFile();
+    platform::FileCalls() = platform::TFileCalls();
+
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves[0], "a.fractal");
+    EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng);
+    if (c.Saved) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(Errors.empty());
+      EXPECT_NE(FileBytes("a.fractal"), oldRecord);
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Device or resource busy"});
+      EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
+      EXPECT_EQ(moves.size(), 1u);
+    }
+    EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"Renderings", "a.fractal"}));
+    EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{"a.png"});
+  }
+}
+
+// A hard-linked record and PNG are written through every name; a dangling link gets the file it names.
+TEST_F(ProjectTest, SaveKeepsTheFilesIdentity) {
+  fs::create_directories("Renderings");
+  fs::create_directories("real");
+  auto project = StandardProject("a", "ref.fractal");
+  project->Image = NoiseImage(4);
+  ASSERT_EQ(project->SaveToFile(), 0);
+  const auto record = FileBytes("ref.fractal");
+  const auto png = FileBytes("Renderings/a.png");
+  project->Image = NoiseImage(5);
+  ASSERT_EQ(project->SaveToFile(), 0);
+  const auto otherPng = FileBytes("Renderings/a.png");
+  project->Image = NoiseImage(4);
+
+  WriteFileBytes("a.fractal", {1, 2, 3});
+  fs::create_hard_link("a.fractal", "b.fractal");
+  fs::create_hard_link("Renderings/a.png", "Renderings/copy.png");
+  project->SetPath("a.fractal");
+  ASSERT_EQ(project->SaveToFile(), 0);
+  for (const char* path : {"a.fractal", "b.fractal"}) {
+    EXPECT_EQ(FileBytes(path), record) << path;
+  }
+  for (const char* path : {"Renderings/a.png", "Renderings/copy.png"}) {
+    EXPECT_EQ(FileBytes(path), png) << path;
+  }
+  EXPECT_NE(png, otherPng);
+  EXPECT_EQ(fs::hard_link_count("a.fractal"), 2u);
+
+  fs::create_symlink("real/d.fractal", "d.fractal");
+  project->SetPath("d.fractal");
+  ASSERT_EQ(project->SaveToFile(), 0);
+  EXPECT_TRUE(fs::is_symlink("d.fractal"));
+  EXPECT_EQ(FileBytes("real/d.fractal"), record);
+  EXPECT_EQ(ListFolder("real"), std::vector<std::string>{"d.fractal"});
+  EXPECT_TRUE(Errors.empty());
+}
+
+// Names as long as a file name may be with ".fractal" after them.
+TEST_F(ProjectTest, LongProjectNamesSave) {
+  fs::create_directories("Renderings");
+  for (const std::size_t length : {240u, 247u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    auto project = StandardProject(name, name + ".fractal");
+    project->Image = NoiseImage(3);
+    ASSERT_EQ(project->SaveToFile(), 0);
+    EXPECT_EQ(FileBytes(name + ".fractal").size(), 414u);
+    EXPECT_TRUE(platform::TPixmap::ReadPNG("Renderings/" + name + ".png"));
+    fs::remove(name + ".fractal");
+    EXPECT_EQ(ListFolder("."), std::vector<std::string>{"Renderings"});
+    EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{name + ".png"});
+    fs::remove("Renderings/" + name + ".png");
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ProjectTest, FailedSaveNamesTheSystemsReason) {
+  ASSERT_EQ(StandardProject("a", "a.fractal")->SaveToFile(), 0);
+  const auto oldRecord = FileBytes("a.fractal");
+  fs::create_symlink("loop2.fractal", "loop1.fractal");
+  fs::create_symlink("loop1.fractal", "loop2.fractal");
+  ASSERT_EQ(::mkfifo("pipe.fractal", 0600), 0);
+  const auto fullDisk = [] {
+    platform::FileCalls().Write = [](int, const void*, std::size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    };
+  };
+  const struct {
+    const char* Path;
+    std::function<void()> Inject;
+    const char* Reason;
+  } cases[] = {{"a.fractal", fullDisk, "No space left on device"},
+               {"loop1.fractal", nullptr, "Too many levels of symbolic links"},
+               {"pipe.fractal", nullptr, "No such device or address"}}; // no reader
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    Errors.clear();
+    if (c.Inject) {
+      c.Inject();
+    }
+    auto project = StandardProject("a", c.Path);
+    project->OutputWidth = 1000;
+    EXPECT_EQ(project->SaveToFile(), -1);
+    platform::FileCalls() = platform::TFileCalls();
+    EXPECT_EQ(Errors, std::vector<wxString>{wxString("Could not write file 'a': ") + c.Reason});
+  }
+  EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
+  EXPECT_TRUE(fs::is_fifo("pipe.fractal"));
+  EXPECT_EQ(ListFolder("."),
+            (std::vector<std::string>{"a.fractal", "loop1.fractal", "loop2.fractal", "pipe.fractal"}));
 }
 
 TEST_F(ProjectTest, FilesOfTheUserBesideTheProjectSurviveASave) {

@@ -57,7 +57,7 @@ public:
   virtual float ReadFloat();
   // 0 to 255.
   virtual int ReadByte();
-  // Completes the file: a written record replaces the old file only now.
+  // Completes the file: a record written to a new file replaces the old one only now.
   virtual int Close();
 
   // The file at url for reading or writing; nullptr when the platform gives no stream.

@@ -1,6 +1,7 @@
 // Test fixture of the project tests: a fresh working folder, collected failure messages, file bytes.
 #pragma once
 
+#include "platform/filecalls.h"
 #include "platform/testing/filebytes.h"
 #include "renderer/renderer.h"
 #include "studio/project.h"
@@ -30,6 +31,7 @@ protected:
 
   void TearDown() override {
     ProjectHooks() = TProjectHooks();
+    platform::FileCalls() = platform::TFileCalls();
     std::filesystem::current_path(OldFolder);
     std::filesystem::remove_all(Folder);
   }

@@ -1,0 +1,35 @@
+// TFileCalls: the system's calls unless a stand-in is set.
+#include "platform/filecalls.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelvra::platform {
+
+TFileCalls& FileCalls() {
+  static TFileCalls calls;
+  return calls;
+}
+
+int CallOpen(const char* path, int flags, mode_t mode) {
+  const auto& open = FileCalls().Open;
+  return open ? open(path, flags, mode) : ::open(path, flags, mode);
+}
+
+ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count) {
+  const auto& write = FileCalls().Write;
+  return write ? write(descriptor, bytes, count) : ::write(descriptor, bytes, count);
+}
+
+int CallFchown(int descriptor, uid_t owner, gid_t group) {
+  const auto& fchown = FileCalls().Fchown;
+  return fchown ? fchown(descriptor, owner, group) : ::fchown(descriptor, owner, group);
+}
+
+int CallRename(const char* from, const char* to) {
+  const auto& rename = FileCalls().Rename;
+  return rename ? rename(from, to) : std::rename(from, to);
+}
+
+} // namespace kelvra::platform

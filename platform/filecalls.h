@@ -1,0 +1,29 @@
+// TFileCalls: the system calls through which files are replaced or written in place.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <sys/types.h>
+
+namespace kelvra::platform {
+
+// Each member, while set, stands in for the system call of its name; unset members are the system's
+// own. Tests set one to make the call fail or to look at the file at that moment. The functions set
+// errno and return as the system calls do.
+struct TFileCalls {
+  std::function<int(const char* path, int flags, mode_t mode)> Open;
+  std::function<ssize_t(int descriptor, const void* bytes, std::size_t count)> Write;
+  std::function<int(int descriptor, uid_t owner, gid_t group)> Fchown;
+  std::function<int(const char* from, const char* to)> Rename;
+};
+
+// The one set of the program.
+TFileCalls& FileCalls();
+
+// The calls themselves, through FileCalls().
+int CallOpen(const char* path, int flags, mode_t mode);
+ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count);
+int CallFchown(int descriptor, uid_t owner, gid_t group);
+int CallRename(const char* from, const char* to);
+
+} // namespace kelvra::platform
