@@ -40,15 +40,13 @@ protected:
   // Gives the project a rendering of size w x h whose pixel (x, y) is (x mod 256, y mod 256, 77).
   void GiveImage(int w, int h) {
     auto pixels = std::make_shared<platform::TPixmap>(w, h);
-    wxImage image(w, h);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         pixels->SetPixel(x, y, 0xFF000000u | (x % 256) << 16 | (y % 256) << 8 | 77);
-        image.SetRGB(x, y, x % 256, y % 256, 77);
       }
     }
     Project->Image = pixels;
-    Project->Bitmap = wxBitmap(image);
+    Project->Bitmap = pixels;
   }
 
   // Shows the project and captures the view once the pixel at probe has the colour.
@@ -104,7 +102,7 @@ TEST_F(ImageViewTest, ProjectWithoutRenderingShowsOnlyItsBackground) {
   for (const Case& c : cases) {
     *Project->Camera->BackgroundColor = c.Background;
     const wxImage shot = Show({3, 3}, Rgb(c.Shown));
-    EXPECT_FALSE(View->Image.IsOk());
+    EXPECT_FALSE(View->Image);
     EXPECT_FALSE(View->HasScrollbar(wxHORIZONTAL));
     EXPECT_EQ(View->GetBackgroundColour(), c.Shown);
     EXPECT_EQ(At(shot, shot.GetWidth() / 2, shot.GetHeight() / 2), Rgb(c.Shown));
@@ -119,7 +117,7 @@ TEST_F(ImageViewTest, NullProjectEmptiesTheView) {
   const wxImage shot = CaptureWhen(*View, [](const wxImage& image) {
     return At(image, 3, 3) == TRgb{237, 237, 237};
   });
-  EXPECT_FALSE(View->Image.IsOk());
+  EXPECT_FALSE(View->Image);
   EXPECT_EQ(At(shot, shot.GetWidth() / 2, shot.GetHeight() / 2), (TRgb{237, 237, 237}));
 }
 
