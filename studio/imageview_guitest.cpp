@@ -161,10 +161,12 @@ TEST_F(MainWindowTest, RenderingOfTheLargestSizeShowsAndLaterImagesAndIconsStill
   ASSERT_EQ(view.Image->Width(), 16384);
   ASSERT_EQ(view.Image->Height(), 8192);
 
-  // Far into the image, and at its last pixels.
+  // Far into the image, a few pixels on from there (the strip that comes in and what moved), and at
+  // its last pixels.
   const wxSize client = view.GetClientSize();
   const wxPoint probes[] = {{0, 0}, {client.x / 2, client.y / 3}, {client.x - 1, client.y - 1}};
-  for (const wxPoint& start : {wxPoint(12345, 4321), wxPoint(16384 - client.x, 8192 - client.y)}) {
+  for (const wxPoint& start :
+       {wxPoint(12345, 4321), wxPoint(12348, 4323), wxPoint(16384 - client.x, 8192 - client.y)}) {
     view.Scroll(start.x, start.y);
     ASSERT_EQ(view.GetViewStart(), start);
     const auto expected = [&](const wxPoint& p) {
