@@ -100,7 +100,7 @@ TEST_F(FractalDialog, RetypedValueStillWritesMarksAndRenders) {
   EXPECT_EQ(Project->Changed, 1);
   EXPECT_EQ(RowText(), "Test*");
   ASSERT_TRUE(Project->Image);
-  EXPECT_TRUE(Project->Bitmap.IsOk());
+  EXPECT_EQ(Project->Bitmap, Project->Image);
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -8,6 +8,10 @@
 #include "studio/project.h"
 
 #include <wx/dcclient.h>
+#include <wx/rawbmp.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace kelvra::studio {
 
@@ -26,12 +30,45 @@ unsigned char ColourChannel(float value) {
   return static_cast<unsigned char>(channel < 0 ? 0 : (channel > 255 ? 255 : channel));
 }
 
+// Copies the pixels of part (in the image's coordinates) into the top left corner of the bitmap,
+// which is at least as large: red, green, blue and alpha as they are.
+void CopyPart(const platform::TPixmap& image, const wxRect& part, wxBitmap& bitmap) {
+  wxAlphaPixelData data(bitmap, wxRect(part.GetSize()));
+  if (!data) {
+    return;
+  }
+  wxAlphaPixelData::Iterator row(data);
+  for (int y = 0; y < part.height; ++y) {
+    const std::uint8_t* source = image.Data() + image.Pitch() * static_cast<std::size_t>(part.y + y) +
+                                 static_cast<std::size_t>(part.x) * 4;
+    wxAlphaPixelData::Iterator pixel = row;
+    for (int x = 0; x < part.width; ++x, ++pixel, source += 4) {
+      pixel.Red() = source[0];
+      pixel.Green() = source[1];
+      pixel.Blue() = source[2];
+      pixel.Alpha() = source[3];
+    }
+    row.OffsetY(data, 1);
+  }
+}
+
 } // namespace
 
 wxPoint ImageOrigin(const wxSize& client, const wxSize& bitmap) {
   const int x = bitmap.GetWidth() < client.GetWidth() ? (client.GetWidth() - bitmap.GetWidth()) / 2 : 0;
   const int y = bitmap.GetHeight() < client.GetHeight() ? (client.GetHeight() - bitmap.GetHeight()) / 2 : 0;
   return {x, y};
+}
+
+wxRect ExposedPart(const wxRect& exposed, const wxPoint& origin, const wxSize& image) {
+  const int left = std::max(exposed.x - origin.x, 0);
+  const int top = std::max(exposed.y - origin.y, 0);
+  const int right = std::min(exposed.x + exposed.width - origin.x, image.GetWidth());
+  const int bottom = std::min(exposed.y + exposed.height - origin.y, image.GetHeight());
+  if (right <= left || bottom <= top) {
+    return {};
+  }
+  return {left, top, right - left, bottom - top};
 }
 
 TScrolledImageWindow::TScrolledImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -47,7 +84,7 @@ int TScrolledImageWindow::OnInit() {
 
 int TScrolledImageWindow::SetProject(TProject* project) {
   if (project == nullptr) {
-    Image = wxNullBitmap;
+    Image = nullptr;
     SetBackgroundColour(EMPTY_COLOUR);
     ClearScrollbars(*this);
     Refresh();
@@ -56,10 +93,10 @@ int TScrolledImageWindow::SetProject(TProject* project) {
   }
   Image = project->GetBitmap();
   const auto pixels = project->GetImage();
-  if (Image.IsOk() && pixels) {
+  if (Image && pixels) {
     SetScrollbars(1, 1, pixels->Width(), pixels->Height(), 0, 0, false);
   } else {
-    Image = wxNullBitmap;
+    Image = nullptr;
     ClearScrollbars(*this);
   }
   Scroll(1, 1);
@@ -74,10 +111,28 @@ int TScrolledImageWindow::SetProject(TProject* project) {
 
 int TScrolledImageWindow::OnPaint(TScrolledImageWindow& view, wxPaintEvent& /*event*/) {
   wxPaintDC dc(&view);
-  if (view.Image.IsOk()) {
+  if (view.Image) {
     view.DoPrepareDC(dc);
-    const wxPoint origin = ImageOrigin(view.GetClientSize(), view.Image.GetSize());
-    dc.DrawBitmap(view.Image, origin.x, origin.y, false);
+    const platform::TPixmap& image = *view.Image;
+    const wxSize client = view.GetClientSize();
+    const wxPoint origin = ImageOrigin(client, wxSize(image.Width(), image.Height()));
+    // The exposed part of the client area, in the unscrolled coordinates that drawing uses now.
+    wxRect exposed = view.GetUpdateRegion().GetBox().Intersect(wxRect(client));
+    exposed.SetPosition(view.CalcUnscrolledPosition(exposed.GetPosition()));
+    const wxRect part = ExposedPart(exposed, origin, wxSize(image.Width(), image.Height()));
+    if (!part.IsEmpty()) {
+      // One buffer serves every paint; it grows to the largest part asked for, which the client
+      // area bounds, and what it holds beyond this part is clipped away.
+      const wxSize held = view.PaintBuffer.IsOk() ? view.PaintBuffer.GetSize() : wxSize(0, 0);
+      if (held.x < part.width || held.y < part.height) {
+        view.PaintBuffer = wxBitmap(std::max(held.x, part.width), std::max(held.y, part.height), 32);
+      }
+      CopyPart(image, part, view.PaintBuffer);
+      const wxPoint at = origin + part.GetPosition();
+      dc.SetClippingRegion(wxRect(at, part.GetSize()));
+      dc.DrawBitmap(view.PaintBuffer, at.x, at.y, false);
+      dc.DestroyClippingRegion();
+    }
   }
   return 0;
 }

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, EmptyOrMissingFolderLeavesNoCurrentProject) {
     EXPECT_FALSE(window.MenuBar->IsEnabled(wxID_SAVE));
     EXPECT_FALSE(window.MenuBar->IsEnabled(wxID_SAVEAS));
     EXPECT_TRUE(window.MenuBar->IsEnabled(wxID_NEW));
-    EXPECT_FALSE(window.ScrolledWindow->Image.IsOk());
+    EXPECT_FALSE(window.ScrolledWindow->Image);
     EXPECT_EQ(window.ScrolledWindow->GetBackgroundColour(), wxColour(237, 237, 237));
     EXPECT_FALSE(window.ScrolledWindow->HasScrollbar(wxHORIZONTAL));
     EXPECT_FALSE(window.ScrolledWindow->HasScrollbar(wxVERTICAL));
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, RenderShowsTheImageCentredOnTheBackground) {
   EXPECT_EQ(window.ProgressWindow, nullptr);
   ASSERT_TRUE(project.GetImage());
   EXPECT_EQ(project.GetImage()->Width(), 160);
-  EXPECT_TRUE(window.ScrolledWindow->Image.IsSameAs(project.GetBitmap()));
+  EXPECT_EQ(window.ScrolledWindow->Image, project.GetBitmap());
   Pump();
   EXPECT_FALSE(TopLevelOpen<TProgressWindow>());
 
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, DuringARenderNoSecondRenderOrDialogStartsButNewWorks) {
   EXPECT_EQ(rendering->GetImage()->GetPixel(160, 120) >> 24, 0xFFU);
   ASSERT_NE(window.CurrentProject, rendering);
   EXPECT_EQ(window.CurrentProject->Name, "Untitled");
-  EXPECT_FALSE(window.ScrolledWindow->Image.IsOk());
+  EXPECT_FALSE(window.ScrolledWindow->Image);
   List().EndEditLabel(true);
 }
 
@@ -381,13 +381,13 @@ TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
   TMainWindow& window = Start();
   TProject& project = *window.CurrentProject;
   RenderAt(project, 8, 8);
-  const wxBitmap before = project.GetBitmap();
+  const auto before = project.GetBitmap();
   for (const auto& [w, h] : {std::pair{0, 240}, std::pair{320, -1}, std::pair{16385, 16384},
                              std::pair{100000, 100000}, std::pair{32768, 2}, std::pair{16385, 1}}) {
     Errors.clear();
     RenderAt(project, w, h);
     EXPECT_EQ(Errors.size(), 1U) << w << "x" << h;
-    EXPECT_TRUE(project.GetBitmap().IsSameAs(before));
+    EXPECT_EQ(project.GetBitmap(), before);
     EXPECT_EQ(window.ProgressWindow, nullptr);
     Pump();
   }
@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
   EXPECT_TRUE(Errors.empty());
   ASSERT_TRUE(project.GetImage());
   EXPECT_EQ(project.GetImage()->Width(), 16384);
-  EXPECT_TRUE(window.ScrolledWindow->Image.IsOk());
+  EXPECT_TRUE(window.ScrolledWindow->Image);
   EXPECT_TRUE(window.IsShown());
 }
 
@@ -414,7 +414,7 @@ TEST_F(MainWindowTest, StartUpShowsNoImageForARenderingTooWideOrCutShort) {
     window.SetCurrentProject(project, 1);
     Pump();
     EXPECT_FALSE(project->GetImage()) << project->Name;
-    EXPECT_FALSE(window.ScrolledWindow->Image.IsOk());
+    EXPECT_FALSE(window.ScrolledWindow->Image);
   }
   EXPECT_TRUE(Errors.empty());
 }

@@ -15,7 +15,6 @@
 
 #include <wx/app.h>
 #include <wx/gauge.h>
-#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 
@@ -32,7 +31,7 @@ namespace {
 
 using mathext::TVector;
 
-// A rendering loads when a render could have made it: the sides the toolkit's bitmaps take.
+// A rendering loads when a render could have made it.
 static_assert(TProject::MAX_RENDER_SIDE == platform::TPixmap::MAX_PNG_SIDE);
 
 mathext::PVector Held(const TVector& vector) {
@@ -72,26 +71,6 @@ void ChangeRowText(const wxString& from, const wxString& to) {
 TProgressWindow* CurrentProgressWindow() {
   const TProjectHooks& hooks = ProjectHooks();
   return hooks.ProgressWindow ? hooks.ProgressWindow() : nullptr;
-}
-
-// A bitmap at the display's depth from the pixels' red, green, blue and alpha.
-wxBitmap BitmapFrom(const platform::TPixmap& pixels) {
-  wxImage image(pixels.Width(), pixels.Height(), false);
-  if (!image.IsOk()) {
-    return wxBitmap();
-  }
-  image.InitAlpha();
-  unsigned char* const rgb = image.GetData();
-  unsigned char* const alpha = image.GetAlpha();
-  const std::uint8_t* const source = pixels.Data();
-  const std::size_t count = static_cast<std::size_t>(pixels.Width()) * pixels.Height();
-  for (std::size_t i = 0; i < count; ++i) {
-    rgb[3 * i] = source[4 * i];
-    rgb[3 * i + 1] = source[4 * i + 1];
-    rgb[3 * i + 2] = source[4 * i + 2];
-    alpha[i] = source[4 * i + 3];
-  }
-  return wxBitmap(image);
 }
 
 // The rendering of the project named name: it follows the name, not the project's path.
@@ -161,7 +140,7 @@ std::shared_ptr<platform::TPixmap> TProject::GetImage() const {
   return Image;
 }
 
-wxBitmap TProject::GetBitmap() const {
+std::shared_ptr<const platform::TPixmap> TProject::GetBitmap() const {
   return Bitmap;
 }
 
@@ -206,7 +185,7 @@ int TProject::Render(int interval) {
   Image = image;
   const std::shared_ptr<renderer::TCamera> camera = Camera;
   camera->Render(width, height, *image, &TProject::RenderFeedback, interval);
-  Bitmap = BitmapFrom(*Image);
+  Bitmap = Image;
   return 0;
 }
 
@@ -291,7 +270,7 @@ int TProject::LoadFromFile() {
     std::shared_ptr<platform::TPixmap> image = platform::TPixmap::ReadPNG(rendering);
     if (image) {
       Image = std::move(image);
-      Bitmap = BitmapFrom(*Image);
+      Bitmap = Image;
     }
   }
   OutputWidth = width;

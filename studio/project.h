@@ -1,7 +1,6 @@
 // TProject: one fractal project of the studio, with its camera, fractal, rendering and project file.
 #pragma once
 
-#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -49,8 +48,11 @@ public:
   // The last rendering, four bytes a pixel: red, green, blue, alpha. Null until a render or a load
   // that finds a rendering.
   std::shared_ptr<platform::TPixmap> Image;
-  // The toolkit bitmap made from Image; not IsOk() while there is none.
-  wxBitmap Bitmap;
+  // What the image view draws: Image as it stood when the last render ended or the rendering was
+  // loaded (the same pixels, not a copy). The view turns only the part it shows into toolkit
+  // bitmaps, so no toolkit bitmap or display resource of the image's size is made. Null while
+  // there is none.
+  std::shared_ptr<const platform::TPixmap> Bitmap;
   // 1 while the project has unsaved changes.
   int Changed = 0;
 
@@ -62,17 +64,16 @@ public:
   virtual int SetStandardValues();
   virtual wxString GetName() const;
   virtual std::shared_ptr<platform::TPixmap> GetImage() const;
-  virtual wxBitmap GetBitmap() const;
+  virtual std::shared_ptr<const platform::TPixmap> GetBitmap() const;
   // Sets Changed and turns the list row that reads Name into Name + "*".
   virtual int MarkChanged();
   // When Changed: clears it and turns the row Name + "*" back into Name.
   virtual int MarkUnchanged();
-  // The largest image a render accepts: 16384 pixels a side (the toolkit's bitmaps take no more)
-  // and 16384 x 16384 pixels.
+  // The largest image a render accepts: 16384 pixels a side and 16384 x 16384 pixels.
   static constexpr int MAX_RENDER_SIDE = 16384;
   static constexpr long long MAX_RENDER_PIXELS = 16384LL * 16384;
   // Renders OutputWidth x OutputHeight into a new Image with RenderFeedback every interval ms, then
-  // makes Bitmap from it (also after an abort). Returns 0; -1, with a message and the old image
+  // makes it the Bitmap (also after an abort). Returns 0; -1, with a message and the old image
   // kept, when the size is below 1 x 1, has a side above MAX_RENDER_SIDE, is above
   // MAX_RENDER_PIXELS or is too large to hold.
   virtual int Render(int interval);

@@ -39,14 +39,6 @@ protected:
     ProjectFolderTest::TearDown();
   }
 
-  // The pixel of the bitmap at (x, y) as 0xAARRGGBB.
-  static std::uint32_t BitmapPixel(const wxBitmap& bitmap, int x, int y) {
-    const wxImage image = bitmap.ConvertToImage();
-    const std::uint32_t alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
-    return alpha << 24 | std::uint32_t{image.GetRed(x, y)} << 16 | std::uint32_t{image.GetGreen(x, y)} << 8 |
-           image.GetBlue(x, y);
-  }
-
   TProgressWindow* Progress = nullptr;
 };
 
@@ -57,21 +49,15 @@ TEST_F(ProjectGuiTest, RenderOfTheStandardSceneFillsTheBitmap) {
   ASSERT_TRUE(image);
   ASSERT_EQ(image->Width(), 320);
   ASSERT_EQ(image->Height(), 240);
-  const wxBitmap bitmap = project->GetBitmap();
-  ASSERT_TRUE(bitmap.IsOk());
-  EXPECT_EQ(bitmap.GetWidth(), 320);
-  EXPECT_EQ(bitmap.GetHeight(), 240);
+  // The bitmap that the view draws holds the very pixels of the image, alpha included.
+  EXPECT_EQ(project->GetBitmap(), image);
 
-  // The corner shows the black background, the centre the lit blue fractal; the bitmap holds the
-  // very pixels of the image, alpha included.
+  // The corner shows the black background, the centre the lit blue fractal.
   EXPECT_EQ(image->GetPixel(0, 0), 0xFF000000u);
   const std::uint32_t centre = image->GetPixel(160, 120);
   EXPECT_EQ(centre >> 24, 0xFFu);
   EXPECT_GT(centre & 0xFF, (centre >> 16) & 0xFF);
   EXPECT_GT(centre & 0xFFFFFF, 0u);
-  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{160, 120}, std::pair{100, 80}, std::pair{319, 239}}) {
-    EXPECT_EQ(BitmapPixel(bitmap, x, y), image->GetPixel(x, y)) << x << "," << y;
-  }
 }
 
 TEST_F(ProjectGuiTest, FeedbackMovesTheGaugeAndAnAbortStopsTheNextOne) {
@@ -102,8 +88,8 @@ TEST_F(ProjectGuiTest, AbortDuringTheRenderStillMakesTheBitmap) {
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{160, 120}, std::pair{319, 239}}) {
     EXPECT_EQ(image->GetPixel(x, y), 0x000A141Eu);
   }
-  ASSERT_TRUE(project->GetBitmap().IsOk());
-  EXPECT_EQ(BitmapPixel(project->GetBitmap(), 160, 120), 0x000A141Eu);
+  ASSERT_TRUE(project->GetBitmap());
+  EXPECT_EQ(project->GetBitmap()->GetPixel(160, 120), 0x000A141Eu);
 }
 
 // A render started inside the feedback of another: the outer one goes on into its own pixels and
@@ -121,7 +107,7 @@ TEST_F(ProjectGuiTest, RenderInsideARenderKeepsBothBuffersAlive) {
   ASSERT_EQ(project->Render(0), 0);
   ASSERT_TRUE(inner);
   EXPECT_EQ(project->GetImage(), inner);
-  EXPECT_EQ(project->GetBitmap().GetWidth(), 32);
+  EXPECT_EQ(project->GetBitmap(), inner);
   EXPECT_EQ(inner->GetPixel(16, 24) >> 24, 0xFFu);
 }
 
@@ -169,9 +155,9 @@ TEST_F(ProjectGuiTest, LoadTakesTheRenderingUnderTheName) {
   ASSERT_TRUE(loaded->GetImage());
   EXPECT_EQ(loaded->GetImage()->Width(), 10);
   EXPECT_EQ(loaded->OutputWidth, 320);
-  ASSERT_TRUE(loaded->GetBitmap().IsOk());
-  EXPECT_EQ(loaded->GetBitmap().GetWidth(), 10);
-  EXPECT_EQ(BitmapPixel(loaded->GetBitmap(), 3, 4), 0xFF336699u);
+  ASSERT_TRUE(loaded->GetBitmap());
+  EXPECT_EQ(loaded->GetBitmap()->Width(), 10);
+  EXPECT_EQ(loaded->GetBitmap()->GetPixel(3, 4), 0xFF336699u);
 }
 
 TEST_F(ProjectGuiTest, UnreadableRenderingLoadsWithoutImage) {
@@ -198,7 +184,7 @@ TEST_F(ProjectGuiTest, UnreadableRenderingLoadsWithoutImage) {
     EXPECT_EQ(project->LoadFromFile(), 0);
     EXPECT_EQ(project->OutputWidth, 320);
     EXPECT_FALSE(project->GetImage());
-    EXPECT_FALSE(project->GetBitmap().IsOk());
+    EXPECT_FALSE(project->GetBitmap());
   }
   EXPECT_TRUE(Errors.empty());
 }

@@ -40,7 +40,7 @@ TEST_F(ProjectTest, StandardValues) {
   EXPECT_EQ(project->OutputHeight, 240);
   EXPECT_EQ(project->Changed, 0);
   EXPECT_FALSE(project->GetImage());
-  EXPECT_FALSE(project->GetBitmap().IsOk());
+  EXPECT_FALSE(project->GetBitmap());
   const renderer::TCamera& camera = *project->Camera;
   EXPECT_EQ(camera.JuliaSet, project->Fractal);
   EXPECT_EQ(camera.AOV, 60.0f);
