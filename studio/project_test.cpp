@@ -226,9 +226,7 @@ TEST_F(ProjectTest, FullDiskReplacesOnlyCompleteFilesAndOnlyWithTheRecord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Limit);
     Errors.clear();
-    auto old = StandardProject("a", "a.fractal");
-    old->Image = std::make_shared<platform::TPixmap>(2, 2);
-    ASSERT_EQ(old->SaveToFile(), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveOldPair());
     const auto oldRecord = FileBytes("a.fractal");
     const auto oldPng = FileBytes("Renderings/a.png");
 
@@ -267,9 +265,7 @@ TEST_F(ProjectTest, RecordMovesFirstAndOneThatCannotLeavesBothOldFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Failing);
     Errors.clear();
-    auto old = StandardProject("a", "a.fractal");
-    old->Image = std::make_shared<platform::TPixmap>(2, 2);
-    ASSERT_EQ(old->SaveToFile(), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveOldPair());
     const auto oldRecord = FileBytes("a.fractal");
     const auto oldPng = FileBytes("Renderings/a.png");
 

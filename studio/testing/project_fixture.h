@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/filecalls.h"
+#include "platform/pixmap.h"
 #include "platform/testing/filebytes.h"
 #include "renderer/renderer.h"
 #include "studio/project.h"
@@ -42,6 +43,14 @@ protected:
     project->SetStandardValues();
     project->SetPath(path);
     return project;
+  }
+
+  // Saves project "a" with a 2 x 2 image: the old record "a.fractal" and PNG "Renderings/a.png"
+  // that a later save replaces.
+  static void SaveOldPair() {
+    auto old = StandardProject("a", "a.fractal");
+    old->Image = std::make_shared<platform::TPixmap>(2, 2);
+    ASSERT_EQ(old->SaveToFile(), 0);
   }
 
   // The little-endian float at offset.
