@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <new>
