@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kelvra::platform {
@@ -30,6 +31,11 @@ int CallFchown(int descriptor, uid_t owner, gid_t group) {
 int CallRename(const char* from, const char* to) {
   const auto& rename = FileCalls().Rename;
   return rename ? rename(from, to) : std::rename(from, to);
+}
+
+int CallFsetxattr(int descriptor, const char* name, const void* value, std::size_t size) {
+  const auto& fsetxattr = FileCalls().Fsetxattr;
+  return fsetxattr ? fsetxattr(descriptor, name, value, size) : ::fsetxattr(descriptor, name, value, size, 0);
 }
 
 } // namespace kelvra::platform

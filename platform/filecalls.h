@@ -15,6 +15,7 @@ struct TFileCalls {
   std::function<ssize_t(int descriptor, const void* bytes, std::size_t count)> Write;
   std::function<int(int descriptor, uid_t owner, gid_t group)> Fchown;
   std::function<int(const char* from, const char* to)> Rename;
+  std::function<int(int descriptor, const char* name, const void* value, std::size_t size)> Fsetxattr;
 };
 
 // The one set of the program.
@@ -25,5 +26,6 @@ int CallOpen(const char* path, int flags, mode_t mode);
 ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count);
 int CallFchown(int descriptor, uid_t owner, gid_t group);
 int CallRename(const char* from, const char* to);
+int CallFsetxattr(int descriptor, const char* name, const void* value, std::size_t size);
 
 } // namespace kelvra::platform

@@ -1,6 +1,9 @@
 // TReplacement: finding the target, choosing between the move and the write in place, and the write.
 #include "platform/replacement.h"
+#include "platform/fileattributes.h"
 #include "platform/filecalls.h"
+#include "platform/fileplace.h"
+#include "platform/umask.h"
 
 #include <cerrno>
 #include <climits>
@@ -78,14 +81,10 @@ bool FollowLinks(std::string path, std::string& target) {
 
 // The longest name that the folder of target takes.
 std::size_t LongestName(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const long longest = ::pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
   return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
 }
 
-// The path of a new file beside target: the target's name (cut at the start of a character where the
-// whole would be longer than the folder takes), a full stop, random and ".tmp".
 std::string TemporaryPathFor(const std::string& target, const std::string& random, std::size_t longest) {
   const std::size_t start = target.rfind('/') + 1; // 0 without a slash
   const std::size_t end = 1 + random.size() + std::strlen(TEMPORARY_END);
@@ -124,25 +123,39 @@ int CreateBeside(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-// The mode of any new file: 0666 less the umask.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// How a new file beside the target could be prepared to take its place.
+enum class TPrepared {
+  Ready,
+  // The system refuses it something of the old file by permission: a move would change the file.
+  Refused,
+  // Anything else failed (no space, an I/O error...): the file cannot be replaced now.
+  Failed,
+};
+
+TPrepared Outcome(bool done) {
+  return done ? TPrepared::Ready : IsRefusal(errno) ? TPrepared::Refused : TPrepared::Failed;
 }
 
-// Gives the new file the owner and group of the old one (nothing to do when they match already) and
-// then the mode; false when the new file cannot take them.
-bool TakeOver(int descriptor, const struct stat& old) {
+// Gives the new file the owner and group of the old one (nothing to do when they match already), its
+// extended attributes (its ACL among them) and then its mode.
+TPrepared TakeOver(int descriptor, int oldDescriptor, const struct stat& old) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
-    return false;
+    return TPrepared::Failed;
   }
   if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
       CallFchown(descriptor, old.st_uid, old.st_gid) != 0) {
-    return false;
+    return Outcome(false);
   }
-  return ::fchmod(descriptor, old.st_mode & 07777) == 0;
+  switch (MatchAttributes(oldDescriptor, descriptor)) {
+  case TAttributeMatch::Same:
+    break;
+  case TAttributeMatch::Refused:
+    return TPrepared::Refused;
+  case TAttributeMatch::Failed:
+    return TPrepared::Failed;
+  }
+  return Outcome(::fchmod(descriptor, old.st_mode & 07777) == 0);
 }
 
 bool ClearNonBlocking(int descriptor) {
@@ -170,23 +183,41 @@ std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
     return nullptr;
   }
   const bool exists = old.Get() >= 0;
-  if (!exists || (S_ISREG(status.st_mode) && status.st_nlink == 1)) {
-    std::string temporary;
-    TDescriptor fresh(CreateBeside(target, temporary));
-    if (fresh.Get() >= 0) {
-      if (exists ? TakeOver(fresh.Get(), status) : ::fchmod(fresh.Get(), NewFileMode()) == 0) {
-        return std::unique_ptr<TReplacement>(
-            new TReplacement(fresh.Release(), true, std::move(target), std::move(temporary)));
-      }
-      const int error = errno;
-      ::unlink(temporary.c_str());
-      errno = error;
+  const auto inPlace = [&](TDescriptor& file, bool regular) {
+    return std::unique_ptr<TReplacement>(new TReplacement(file.Release(), regular, target, ""));
+  };
+  // Whether a move keeps the file as it was, as far as the path and the folder tell; a rename could
+  // neither replace a mounted file nor leave a folder that keeps its entries.
+  const std::string folder = FolderOf(target);
+  if (FolderKeepsItsEntries(folder)) {
+    if (exists) {
+      return inPlace(old, S_ISREG(status.st_mode));
     }
-    if (!exists) {
-      return nullptr;
-    }
+    // A new file beside a new target could not be removed here: the target itself is made.
+    TDescriptor made(CallOpen(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    return made.Get() >= 0 ? inPlace(made, true) : nullptr;
   }
-  return std::unique_ptr<TReplacement>(new TReplacement(old.Release(), S_ISREG(status.st_mode), target, ""));
+  if (exists && (!S_ISREG(status.st_mode) || status.st_nlink != 1 || IsMountPoint(old.Get(), folder))) {
+    return inPlace(old, S_ISREG(status.st_mode));
+  }
+
+  std::string temporary;
+  TDescriptor fresh(CreateBeside(target, temporary));
+  // A folder that takes no new file by permission still lets an old one be written in place; any other
+  // failure (a full disk, say) leaves the target as it is.
+  TPrepared prepared = Outcome(fresh.Get() >= 0);
+  if (prepared == TPrepared::Ready) {
+    prepared = exists ? TakeOver(fresh.Get(), old.Get(), status)
+                      : Outcome(::fchmod(fresh.Get(), 0666 & ~CurrentUmask()) == 0);
+    if (prepared == TPrepared::Ready) {
+      return std::unique_ptr<TReplacement>(
+          new TReplacement(fresh.Release(), true, std::move(target), std::move(temporary)));
+    }
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+  }
+  return exists && prepared == TPrepared::Refused ? inPlace(old, true) : nullptr;
 }
 
 TReplacement::TReplacement(int descriptor, bool regular, std::string target, std::string temporary)

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kelvra::platform {
@@ -201,6 +203,83 @@ TEST_F(Replacement, TargetsThatAMoveWouldChangeAreWrittenInPlace) {
         c.Linked ? std::vector<std::string>{"a.bin", "b.bin"} : std::vector<std::string>{"a.bin"};
     EXPECT_EQ(Names(), names);
     fs::remove(PathOf("b.bin"));
+  }
+}
+
+// Only a refusal by permission makes a move change the file, and so writes it in place; any other
+// failure to make or prepare the new file (a full disk, an I/O error, no descriptor left) leaves the
+// target as it was and tells why.
+TEST_F(Replacement, OnlyARefusalByPermissionTurnsTheMoveIntoAWriteInPlace) {
+  const bool root = ::geteuid() == 0;
+  const auto failCreate = [](int error) {
+    FileCalls().Open = [error](const char* path, int flags, mode_t mode) {
+      if ((flags & O_CREAT) != 0) {
+        errno = error;
+        return -1;
+      }
+      return ::open(path, flags, mode);
+    };
+  };
+  const auto failFchown = [](int error) {
+    FileCalls().Fchown = [error](int, uid_t, gid_t) {
+      errno = error;
+      return -1;
+    };
+  };
+  const auto failAttribute = [](int error) {
+    FileCalls().Fsetxattr = [error](int, const char*, const void*, std::size_t) {
+      errno = error;
+      return -1;
+    };
+  };
+  const struct {
+    const char* Step;
+    std::function<void(int)> Inject;
+    int Error;
+    bool InPlace; // false: not written at all
+  } cases[] = {{"create", failCreate, EPERM, true},         {"create", failCreate, ENOSPC, false},
+               {"create", failCreate, EDQUOT, false},       {"create", failCreate, EIO, false},
+               {"create", failCreate, EMFILE, false},       {"fchown", failFchown, EACCES, true},
+               {"fchown", failFchown, EIO, false},          {"attribute", failAttribute, EPERM, true},
+               {"attribute", failAttribute, ENOTSUP, true}, {"attribute", failAttribute, ENOSPC, false}};
+  const std::string path = PathOf("a.bin");
+  const Bytes old{9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Step) + " " + std::strerror(c.Error));
+    WriteFileBytes(path, old);
+    const bool fchown = std::string(c.Step) == "fchown";
+    if (fchown && !root) {
+      continue; // only root makes a file of another user
+    }
+    if (fchown) {
+      ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+    }
+    if (::setxattr(path.c_str(), "user.kept", "1", 1, 0) != 0) {
+      ASSERT_EQ(errno, ENOTSUP);
+      if (std::string(c.Step) == "attribute") {
+        continue; // a file system without attributes of the user's
+      }
+    }
+    const ino_t inode = StatusOf(path).st_ino;
+    c.Inject(c.Error);
+    errno = 0;
+    auto replacement = TReplacement::Open(path);
+    if (c.InPlace) {
+      ASSERT_TRUE(replacement);
+      EXPECT_TRUE(replacement->InPlace());
+      std::fwrite("\1\2\3", 1, 3, replacement->File());
+      EXPECT_TRUE(replacement->Commit());
+      EXPECT_EQ(FileBytes(path), (Bytes{1, 2, 3}));
+    } else {
+      EXPECT_FALSE(replacement);
+      EXPECT_EQ(errno, c.Error);
+      EXPECT_EQ(FileBytes(path), old);
+    }
+    replacement.reset();
+    FileCalls() = TFileCalls();
+    EXPECT_EQ(StatusOf(path).st_ino, inode);
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
+    fs::remove(path);
   }
 }
 

@@ -201,17 +201,6 @@ TEST_F(ProjectTest, UnwritablePathIsReportedAndWritesNothing) {
   EXPECT_EQ(Errors[0], "Could not write file 'n': Is a directory");
 }
 
-// A noise image whose PNG takes about 4 bytes a pixel.
-std::shared_ptr<platform::TPixmap> NoiseImage(int side) {
-  auto image = std::make_shared<platform::TPixmap>(side, side);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      image->SetPixel(x, y, static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u);
-    }
-  }
-  return image;
-}
-
 // A file size limit makes the disk refuse bytes, as a full disk would: at 300 bytes the record (414)
 // fails while the PNG of a 1 x 1 image fits; at 2000 the record fits while a 64 x 64 noise PNG does
 // not. Neither file is replaced unless the record is complete, nor the PNG unless its own is, and no

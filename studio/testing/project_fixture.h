@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +52,17 @@ protected:
     auto old = StandardProject("a", "a.fractal");
     old->Image = std::make_shared<platform::TPixmap>(2, 2);
     ASSERT_EQ(old->SaveToFile(), 0);
+  }
+
+  // A noise image whose PNG takes about 4 bytes a pixel.
+  static std::shared_ptr<platform::TPixmap> NoiseImage(int side) {
+    auto image = std::make_shared<platform::TPixmap>(side, side);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        image->SetPixel(x, y, static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u);
+      }
+    }
+    return image;
   }
 
   // The little-endian float at offset.
