@@ -280,6 +280,22 @@ TEST(ScriptErrorEnd, GivesTheErrorsOwnTextWhileFinalisersWait) {
   fs::remove_all(folder);
 }
 
+// SDL_VIDEODRIVER on a working display: a driver that SDL cannot start is named, with SDL's reason; an
+// empty setting names none, and the window opens as without it.
+TEST(VideoDriverSetting, NamesADriverThatCannotStartAndTakesAnEmptyOneForNone) {
+  platform::testing::TChildProcess bogus(KELVRAHACK_PATH, {"SDL_VIDEODRIVER=bogus"}, true, true);
+  ASSERT_TRUE(bogus.Started());
+  EXPECT_EQ(bogus.WaitExit(std::chrono::seconds(30)), 255);
+  EXPECT_EQ(bogus.ReadAll(), "kelvrahack could not start the video driver \"bogus\": bogus not available\n");
+
+  platform::testing::TChildProcess empty(KELVRAHACK_PATH, {"SDL_VIDEODRIVER="});
+  const platform::testing::TXScreen screen;
+  const platform::testing::TWindowId window = screen.WaitFor("kelvrahack", std::chrono::seconds(30));
+  ASSERT_NE(window, 0u);
+  screen.RequestClose(window);
+  EXPECT_EQ(empty.WaitExit(std::chrono::seconds(30)), 0);
+}
+
 // The shipped game: the hall, the surface, a generated level below it and back.
 TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
   TGameProcess game(fs::path(KELVRAHACK_FOLDER) / "kelvrahack");
