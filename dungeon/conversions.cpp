@@ -1,8 +1,10 @@
 // Value conversions between the game host and its Lua scripts.
 #include "dungeon/conversions.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <lua.hpp>
@@ -43,9 +45,19 @@ std::size_t DigitRun(const std::string& text, std::size_t pos) {
 } // namespace
 
 std::string ValueText(lua_State* state, int index) {
+  // lua_tolstring would turn a number into a new Lua string, and the collector step after that
+  // allocation may run a __gc, which may raise. A number is written here in Lua's own format instead.
+  if (lua_type(state, index) == LUA_TNUMBER) {
+    std::array<char, LUAI_MAXNUMBER2STR> text{};
+    std::snprintf(text.data(), text.size(), LUA_NUMBER_FMT, lua_tonumber(state, index));
+    return text.data();
+  }
+  if (lua_type(state, index) != LUA_TSTRING) {
+    return std::string();
+  }
   std::size_t length = 0;
   const char* const bytes = lua_tolstring(state, index, &length);
-  return bytes ? std::string(bytes, length) : std::string();
+  return std::string(bytes, length);
 }
 
 std::int32_t ParseInteger(const std::string& text) {

@@ -8,7 +8,9 @@ struct lua_State;
 
 namespace kelvra::dungeon {
 
-// The value's text: a string's bytes, a number in Lua's own form, anything else "".
+// The value's text: a string's bytes, a number in Lua's own form, anything else "". The value stays as
+// it is and nothing is allocated in Lua, so no script code runs and no Lua error is raised: safe where
+// no protected call is active.
 std::string ValueText(lua_State* state, int index);
 
 // Leading white space, optional sign, then "%" binary, "$" hexadecimal or decimal digits;

@@ -116,14 +116,24 @@ int CopyAndStore(lua_State* state) {
   lua_getfield(state, globals, request.Prototype);
   if (lua_pcall(state, 1, 1, 0) != 0) {
     request.CopyFailed = true;
-    // The message becomes text here, so that reading it later allocates nothing in Lua. The
-    // collector stays stopped: a __gc it would run could raise and replace the message, and the
-    // program ends with it.
-    lua_gc(state, LUA_GCSTOP, 0);
-    lua_tolstring(state, -1, nullptr);
     return lua_error(state);
   }
   lua_setfield(state, globals, request.Name);
+  return 0;
+}
+
+struct TFileRequest {
+  const char* Path;
+};
+
+// Loading allocates in Lua before the chunk runs (its name, the message of a file that cannot be
+// read), and a collector step may come with it: a __gc that raises there fails this call too.
+int LoadAndRun(lua_State* state) {
+  const auto& request = *static_cast<const TFileRequest*>(lua_touserdata(state, 1));
+  if (luaL_loadfile(state, request.Path) != 0) {
+    return lua_error(state);
+  }
+  lua_call(state, 0, 0);
   return 0;
 }
 
@@ -179,7 +189,8 @@ int TLuaHandler::LoadDirectory(std::string dir) {
 }
 
 int TLuaHandler::LoadFile(const std::string& path) {
-  if (luaL_loadfile(LuaState, path.c_str()) != 0 || lua_pcall(LuaState, 0, 0, 0) != 0) {
+  TFileRequest request{path.c_str()};
+  if (lua_cpcall(LuaState, LoadAndRun, &request) != 0) {
     ThrowScriptError(ValueText(LuaState, -1));
   }
   return 0;

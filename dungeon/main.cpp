@@ -5,7 +5,6 @@
 #include "dungeon/gameobject.h"
 #include "dungeon/glscreen.h"
 #include "dungeon/guard.h"
-#include "platform/display.h"
 #include "platform/draw2d.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -35,7 +34,7 @@ int RunProgram() {
   ObjectMap.clear();
 
   if (!platform::StartVideo()) {
-    platform::EndWithoutDisplay("kelvrahack");
+    platform::EndWithoutVideo("kelvrahack");
   }
   platform::TGLWindow window;
   if (!window.Open(800, 600, "kelvrahack", true)) {

@@ -245,6 +245,57 @@ TEST_F(ProgramEndTest, OsExitEndsWithItsCodeWithoutRunningScriptCode) {
   EXPECT_EQ(Stderr(), "");
 }
 
+// A script's error value becomes the game's last line however the collector stands: with finalisers
+// due to run at the next allocation, ending the game may allocate nothing in Lua.
+TEST(ScriptErrorEnd, GivesTheErrorsOwnTextWhileFinalisersWait) {
+  const std::string armed = [] {
+    std::ostringstream text;
+    text << std::ifstream(fs::path(KELVRA_TEST_DATA) / "armedfinalisers.lua").rdbuf();
+    return text.str();
+  }();
+  const struct {
+    const char* Site;
+    const char* Hero; // added to Hero.lua after the armed function
+  } cases[] = {
+      {"a file's top level", "RaiseWithArmedFinalisers(function() error('gc boom', 0) end)"},
+      {"an object's method",
+       "function Hero.Update() RaiseWithArmedFinalisers(function() error('gc boom', 0) end) end"},
+      {"a method, a finaliser that ends the process",
+       "function Hero.Update() RaiseWithArmedFinalisers(function() os.exit(0) end) end"},
+  };
+  const fs::path folder = fs::temp_directory_path() / ("kelvrahack-error-test-" + std::to_string(getpid()));
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Site);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(KELVRA_TEST_DATA) / "program", folder, fs::copy_options::recursive);
+    fs::copy_file(KELVRAHACK_PATH, folder / "kelvrahack");
+    std::ofstream(folder / "Hero.lua", std::ios::app) << armed << test.Hero << "\n";
+
+    platform::testing::TChildProcess game((folder / "kelvrahack").string(), {}, true, true);
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.WaitExit(std::chrono::seconds(30)), 255);
+    EXPECT_EQ(game.ReadAll(), "12345");
+  }
+  fs::remove_all(folder);
+}
+
+// SDL_VIDEODRIVER on a working display: a driver that SDL cannot start is named, with SDL's reason; an
+// empty setting names none, and the window opens as without it.
+TEST(VideoDriverSetting, NamesADriverThatCannotStartAndTakesAnEmptyOneForNone) {
+  platform::testing::TChildProcess bogus(KELVRAHACK_PATH, {"SDL_VIDEODRIVER=bogus"}, true, true);
+  ASSERT_TRUE(bogus.Started());
+  EXPECT_EQ(bogus.WaitExit(std::chrono::seconds(30)), 255);
+  EXPECT_EQ(bogus.ReadAll(), "kelvrahack could not start the video driver \"bogus\": bogus not available\n");
+
+  platform::testing::TChildProcess empty(KELVRAHACK_PATH, {"SDL_VIDEODRIVER="});
+  const platform::testing::TXScreen screen;
+  const platform::testing::TWindowId window = screen.WaitFor("kelvrahack", std::chrono::seconds(30));
+  ASSERT_NE(window, 0u);
+  screen.RequestClose(window);
+  EXPECT_EQ(empty.WaitExit(std::chrono::seconds(30)), 0);
+}
+
 // The shipped game: the hall, the surface, a generated level below it and back.
 TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
   TGameProcess game(fs::path(KELVRAHACK_FOLDER) / "kelvrahack");

@@ -134,6 +134,13 @@ TEST_F(LevelTest, FailingCreateDungeonEndsWithLuasMessage) {
   EXPECT_EXIT(GoBelowTheSurface(), ::testing::ExitedWithCode(255), "^attempt to call a nil value$");
 }
 
+TEST_F(LevelTest, FailingCreateDungeonEndsWithItsOwnTextWhileFinalisersWait) {
+  // The finalisers would run at the next allocation in Lua after the raise, and raise themselves.
+  RunLua("dofile('" + TestData("armedfinalisers.lua").string() + "')");
+  RunLua("function Cave.CreateDungeon() RaiseWithArmedFinalisers(function() error('gc boom', 0) end) end");
+  EXPECT_EXIT(GoBelowTheSurface(), ::testing::ExitedWithCode(255), "^12345$");
+}
+
 TEST_F(LevelTest, DepthBeyondTheLevelListEndsWithAMessage) {
   RunLua("Scenario.Levels[1] = {'Upper'}");
   GoBelowTheSurface();

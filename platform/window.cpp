@@ -1,6 +1,9 @@
 // A desktop window with an OpenGL context, on SDL2.
 #include "platform/window.h"
 
+#include "platform/display.h"
+#include "platform/fatal.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -11,18 +14,30 @@ namespace kelvra::platform {
 
 namespace {
 
+// The drivers that SDL_VIDEODRIVER named when they did not start, and SDL's reason; both empty while
+// they have not failed.
+struct TDriverFailure {
+  std::string Drivers;
+  std::string Reason;
+};
+TDriverFailure& NamedDriversFailure() {
+  static TDriverFailure failure;
+  return failure;
+}
+
 // SDL's drivers that draw into memory or nowhere: a program on them would run without a window.
 bool ShowsWindows(std::string_view driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
 // Whether a Wayland compositor could be reached at all: without a socket of its own or an absolute
-// display path, the client library looks in XDG_RUNTIME_DIR (and complains on standard error when
-// that is not set).
+// display path, the client library looks in XDG_RUNTIME_DIR, which it takes only as an absolute path
+// (it complains on standard error when that is not set, empty or relative).
 bool WaylandReachable() {
   const char* const display = std::getenv("WAYLAND_DISPLAY");
+  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
   return std::getenv("WAYLAND_SOCKET") != nullptr || (display != nullptr && display[0] == '/') ||
-         std::getenv("XDG_RUNTIME_DIR") != nullptr;
+         (runtime != nullptr && runtime[0] == '/');
 }
 
 // The drivers to try, in SDL's own order, as the comma-separated list its driver hint takes.
@@ -48,16 +63,32 @@ bool StartVideo() {
   }
   const char* const asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      NamedDriversFailure() = {asked, SDL_GetError()};
+      return false;
+    }
+    return true;
   }
   const std::string drivers = WindowDrivers();
   if (drivers.empty()) {
     return false;
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // SDL_VIDEODRIVER outranks a hint of normal priority even when it is set but empty, and for that
+  // value SDL would try every driver it has, the offscreen one included.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   return started;
+}
+
+void EndWithoutVideo(std::string_view program) {
+  // Where the display opens, the drivers asked for are what failed, not the display.
+  const TDriverFailure& failure = NamedDriversFailure();
+  if (!failure.Drivers.empty() && DisplayReachable()) {
+    EndWithError(std::string(program) + " could not start the video driver \"" + failure.Drivers +
+                 "\": " + failure.Reason + "\n");
+  }
+  EndWithoutDisplay(program);
 }
 
 TGLWindow::~TGLWindow() {

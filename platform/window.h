@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -9,8 +10,13 @@ namespace kelvra::platform {
 
 // Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
 // on a screen are tried (not the offscreen or dummy ones, which would run without any window).
-// False when none of them finds a display.
+// False when none of them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
 bool StartVideo();
+
+// Ends a program whose StartVideo failed with one line on standard error and exit code -1: when the
+// drivers that SDL_VIDEODRIVER names did not start although the X display opens, the line names them
+// and gives SDL's reason; otherwise it is EndWithoutDisplay's line.
+[[noreturn]] void EndWithoutVideo(std::string_view program);
 
 class TGLWindow {
 public:

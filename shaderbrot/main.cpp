@@ -1,5 +1,4 @@
 // shaderbrot: the Mandelbrot set in an 800 x 600 window, zoomed by two with the mouse buttons.
-#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/messagebox.h"
@@ -35,7 +34,7 @@ std::string GLText(GLenum name) {
 
 int InitGraphics() {
   if (!platform::StartVideo()) {
-    platform::EndWithoutDisplay("shaderbrot");
+    platform::EndWithoutVideo("shaderbrot");
   }
   Window().Open(SCREEN_WIDTH, SCREEN_HEIGHT, "shaderbrot", true);
   glewInit();

@@ -93,6 +93,21 @@ TEST_F(ViewerTest, CloseRequestEndsWithExitCodeZero) {
   EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
 }
 
+// SDL_VIDEODRIVER on a working display: a driver that SDL cannot start is named, with SDL's reason; an
+// empty setting names none, and the window opens as without it.
+TEST_F(ViewerTest, NamesAVideoDriverThatCannotStartAndTakesAnEmptyOneForNone) {
+  TChildProcess bogus(SHADERBROT_PROGRAM, {"SDL_VIDEODRIVER=bogus"}, true, true);
+  ASSERT_TRUE(bogus.Started());
+  EXPECT_EQ(bogus.WaitExit(TIMEOUT), 255);
+  EXPECT_EQ(bogus.ReadAll(), "shaderbrot could not start the video driver \"bogus\": bogus not available\n");
+
+  TChildProcess empty(SHADERBROT_PROGRAM, {"SDL_VIDEODRIVER="});
+  const TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
+  ASSERT_NE(window, 0u);
+  Screen.RequestClose(window);
+  EXPECT_EQ(empty.WaitExit(TIMEOUT), 0);
+}
+
 TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
   const std::string hideExtensions =
       "MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_objects -GL_ARB_vertex_shader -GL_ARB_fragment_shader";
