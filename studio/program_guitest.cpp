@@ -1,4 +1,5 @@
 // The built program kelvra-fractal, started from a copy of its folder and driven by key presses.
+#include "platform/testing/xscreen.h"
 #include "renderer/renderer.h"
 #include "studio/project.h"
 
@@ -22,6 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kelvra::platform::testing::TXScreen;
 
 // Standard output of a shell command.
 std::string Output(const std::string& command) {
@@ -65,17 +68,23 @@ protected:
     fs::remove_all(Folder);
   }
 
-  // Starts the copy from another working folder: the program must find its data by itself.
-  void Launch() {
+  // Starts the copy from another working folder (the program must find its data by itself), on the
+  // display named, by default the test's own.
+  void Spawn(const std::string& display = "") {
     Pid = fork();
     if (Pid == 0) {
-      if (chdir("/") != 0) {
+      if (chdir("/") != 0 || (!display.empty() && setenv("DISPLAY", display.c_str(), 1) != 0)) {
         _exit(126);
       }
       const std::string program = (Folder / "kelvra-fractal").string();
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+  }
+
+  // Starts the copy and waits for its main window.
+  void Launch() {
+    Spawn();
     std::vector<std::string> found;
     ASSERT_TRUE(WaitFor([&] {
       found = Windows();
@@ -96,8 +105,10 @@ protected:
     return result;
   }
 
+  // Taps the keys into the window, each once the window is viewable and has the focus.
   void Keys(const std::string& window, const std::string& keys) const {
-    Output("xdotool windowfocus --sync " + window + " key --delay 50 " + keys);
+    ASSERT_TRUE(Screen.Connected());
+    EXPECT_TRUE(Screen.Keys(std::stoul(window), keys)) << "window " << window << " took no keys " << keys;
   }
 
   // The question box: the window of that title other than the main window.
@@ -146,6 +157,7 @@ protected:
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  TXScreen Screen;
   fs::path Folder;
   pid_t Pid = 0;
   bool Ended = false;
