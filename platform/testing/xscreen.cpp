@@ -126,6 +126,9 @@ bool TXScreen::Focus(TWindowId window, std::chrono::milliseconds timeout) const 
   Display* const display = Connection.get();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
+    if (HasFocus(window)) {
+      return true;
+    }
     // A window that is not viewable refuses the focus (BadMatch, ignored here): wait for it.
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
