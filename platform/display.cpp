@@ -18,6 +18,12 @@ bool DisplayReachable() {
   return true;
 }
 
+TDisplayConnection::TDisplayConnection() : Connection(XOpenDisplay(nullptr)) {}
+
+void TDisplayConnection::TCloser::operator()(_XDisplay* display) const {
+  XCloseDisplay(display);
+}
+
 std::string NoDisplayText(std::string_view program, const char* display) {
   std::string text(program);
   if (display == nullptr || *display == '\0') {

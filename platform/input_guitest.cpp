@@ -1,6 +1,7 @@
 // Tests of the polled input with real key and mouse events from the X server (sent through XTest).
 #include "platform/input.h"
 
+#include "platform/testing/xscreen.h"
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
@@ -16,16 +17,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class InputXTest : public testing::Test {
+class InputXTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     Window = std::make_unique<TGLWindow>();
     ASSERT_TRUE(Window->Open(400, 300, "input test", false));
   }
   static void TearDownTestSuite() { Window.reset(); }
+  // Keys reach the window once it is viewable and has the focus.
   void SetUp() override {
     ASSERT_TRUE(Window && Window->IsOpen());
-    ASSERT_EQ(Xdotool("search --onlyvisible --name '^input test$' windowfocus"), 0);
+    ASSERT_TRUE(Screen.Connected());
+    Id = Screen.WaitFor("input test", std::chrono::seconds(30));
+    ASSERT_NE(Id, 0U);
+    ASSERT_TRUE(Screen.Focus(Id));
     FlushHits();
   }
 
@@ -45,12 +50,14 @@ protected:
   }
 
   static std::unique_ptr<TGLWindow> Window;
+  const testing::TXScreen Screen;
+  testing::TWindowId Id = 0;
 };
 std::unique_ptr<TGLWindow> InputXTest::Window;
 
 TEST_F(InputXTest, QuickTapsCountAsHitsInVirtualKeyCodes) {
   // All taps arrive before the next poll (the call blocks), as keys hit while a turn runs
-  ASSERT_EQ(Xdotool("key --delay 30 Left Left a 5 F1 space Up Escape"), 0);
+  ASSERT_TRUE(Screen.Keys(Id, "Left Left a 5 F1 space Up Escape", std::chrono::milliseconds(30)));
   std::array<int, 256> hits = HitsUntil(KEY_ESCAPE);
   EXPECT_EQ(hits[KEY_LEFT], 2);
   EXPECT_EQ(hits[KEY_UP], 1);

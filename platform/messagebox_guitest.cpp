@@ -1,6 +1,7 @@
 // Tests of the warning box: it blocks until closed by a key or by its OK button, driven through XTest.
 #include "platform/messagebox.h"
 
+#include "platform/testing/xscreen.h"
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -18,13 +20,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs a shell command on another thread while the box's event loop runs on this one. Should the
-// box still be open 10 s after the command, a quit event ends it, so a failing test cannot hang.
+// Runs an action (0 when it succeeded) on another thread while the box's event loop runs on this
+// one. Should the box still be open 10 s after the action, a quit event ends it, so a failing test
+// cannot hang.
 class TCloser {
 public:
-  explicit TCloser(const std::string& command)
-      : Result(std::async(std::launch::async, [this, command] {
-          const int status = std::system(command.c_str());
+  explicit TCloser(const std::function<int()>& action)
+      : Result(std::async(std::launch::async, [this, action] {
+          const int status = action();
           for (int i = 0; i < 100 && !Closed; ++i) {
             std::this_thread::sleep_for(100ms);
           }
@@ -36,7 +39,7 @@ public:
           }
           return status;
         })) {}
-  // Called once the box has returned; the command's exit status, -1 when the box did not close
+  // Called once the box has returned; the action's result, -1 when the box did not close
   int BoxClosed() {
     Closed = true;
     return Result.get();
@@ -55,13 +58,18 @@ std::string OnWindow(const std::string& title, const std::string& action) {
 
 // SDL's video start-up spawns a D-Bus helper and reads its pipe; a shell forked on another thread
 // at that moment inherits the pipe and stalls it. So SDL starts before any helper runs.
-class ShowWarningTest : public testing::Test {
+class ShowWarningTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  // Used by the closer's thread alone.
+  const testing::TXScreen Screen;
 };
 
 TEST_F(ShowWarningTest, ReturnClosesTheBox) {
-  TCloser closer(OnWindow("key box", "xdotool windowfocus $w && xdotool key Return"));
+  TCloser closer([this] {
+    const testing::TWindowId box = Screen.WaitFor("key box", 20s);
+    return box != 0 && Screen.Keys(box, "Return") ? 0 : 1;
+  });
   ShowWarning("key box", "GLSL wird nicht unterstützt.");
   EXPECT_EQ(closer.BoxClosed(), 0);
 }
@@ -70,9 +78,12 @@ TEST_F(ShowWarningTest, ClickOnOkClosesTheBoxAndTheCallerKeepsItsContext) {
   TGLWindow main;
   ASSERT_TRUE(main.Open(320, 200, "main", false));
   // OK sits in the bottom-right corner: 20 px margins, 80 x 26 pixels
-  TCloser closer(OnWindow("click box", "eval $(xdotool getwindowgeometry --shell $w) && "
-                                       "xdotool mousemove $((X + WIDTH - 60)) $((Y + HEIGHT - 33)) && "
-                                       "xdotool click 1"));
+  TCloser closer([] {
+    return std::system(OnWindow("click box", "eval $(xdotool getwindowgeometry --shell $w) && "
+                                             "xdotool mousemove $((X + WIDTH - 60)) $((Y + HEIGHT - 33)) && "
+                                             "xdotool click 1")
+                           .c_str());
+  });
   ShowWarning("click box", "Text");
   EXPECT_EQ(closer.BoxClosed(), 0);
   EXPECT_EQ(SDL_GL_GetCurrentWindow(), main.Handle());

@@ -79,8 +79,7 @@ TEST_F(ViewerTest, DrawsTheFirstViewAndZoomsAboutTheClickedPoint) {
   expected.SetZoomRect(100, 500, 1600, 1200, 800, 600);
   ExpectFrameShows(Screen.WaitForNewStableFrame(window, zoomedIn, TIMEOUT), expected);
 
-  ASSERT_EQ(Xdotool("windowfocus " + id), 0);
-  ASSERT_EQ(Xdotool("key Escape"), 0);
+  ASSERT_TRUE(Screen.Keys(window, "Escape"));
   EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
 }
 
@@ -128,8 +127,7 @@ TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
     ASSERT_FALSE(Screen.WaitForNewStableFrame(box, {}, TIMEOUT).Rgb.empty());
     EXPECT_TRUE(viewer.Running());
 
-    ASSERT_EQ(Xdotool("windowfocus " + std::to_string(box)), 0);
-    ASSERT_EQ(Xdotool("key Return"), 0);
+    ASSERT_TRUE(Screen.Keys(box, "Return"));
     EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
   }
 }

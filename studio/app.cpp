@@ -15,6 +15,8 @@ namespace kelvra::studio {
 TApp* App = nullptr;
 
 bool TApp::OnInit() {
+  // The toolkit opened its display before this runs.
+  DisplayCheck.reset();
   wxImage::AddHandler(new wxPNGHandler);
   wxImage::AddHandler(new wxJPEGHandler);
   wxImage::AddHandler(new wxICOHandler);
@@ -24,8 +26,10 @@ bool TApp::OnInit() {
 
 int AppMain(int argc, char** argv) {
   // Without a display the toolkit stops the process with a trace trap once it makes its first
-  // window resource; say so plainly before anything of it is made.
-  if (!platform::DisplayReachable()) {
+  // window resource; say so plainly before anything of it is made. The check's connection stays
+  // open until the toolkit has its own (TApp::OnInit lets it go).
+  auto display = std::make_unique<platform::TDisplayConnection>();
+  if (!display->IsOpen()) {
     platform::EndWithoutDisplay("kelvra-fractal");
   }
   // All relative paths (projects, renderings, media, the guide) are the program folder's.
@@ -35,6 +39,7 @@ int AppMain(int argc, char** argv) {
   BuildCaptions();
   // The toolkit takes ownership of the application object and deletes it when the loop ends.
   App = new TApp;
+  App->DisplayCheck = std::move(display);
   wxApp::SetInstance(App);
   wxEntry(argc, argv);
   return 0;

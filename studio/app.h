@@ -1,7 +1,11 @@
 // The studio's application object and its program entry.
 #pragma once
 
+#include "platform/display.h"
+
 #include <wx/app.h>
+
+#include <memory>
 
 namespace kelvra::studio {
 
@@ -12,6 +16,9 @@ class TApp : public wxApp {
 public:
   // The main window; a toolkit top-level window, so the toolkit owns it. Null until OnInit.
   TMainWindow* MainWin = nullptr;
+  // The connection of the display check, kept until the toolkit has its own (OnInit lets it go),
+  // so that the check is never the last client whose leaving resets the X server.
+  std::unique_ptr<platform::TDisplayConnection> DisplayCheck;
 
   bool OnInit() override;
 };

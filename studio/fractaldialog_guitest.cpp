@@ -2,6 +2,7 @@
 #include "studio/fractaldialog.h"
 
 #include "renderer/juliaset.h"
+#include "studio/testing/click.h"
 #include "studio/testing/dialogfixture.h"
 #include "studio/vectortextctrl.h"
 
@@ -58,9 +59,11 @@ TEST_F(FractalDialog, EscapeKeyWritesNothing) {
         ChangeText(CField(dialog), "<1.000,0.000,0.000,0.000>", 2);
         TVectorTextCtrl& field = CField(dialog);
         wxUIActionSimulator simulator;
-        simulator.MouseMove(field.GetScreenRect().GetLeftTop() + wxPoint(5, 5));
-        simulator.MouseClick();
-        EXPECT_TRUE(testing::YieldUntil([&field] { return field.HasFocus(); }));
+        if (!testing::ClickUntilFocused(field, wxPoint(5, 5), simulator)) {
+          ADD_FAILURE() << "the field took no focus";
+          ClickCancel(dialog);
+          return;
+        }
         simulator.Char(WXK_ESCAPE);
         // The dialog ends its modal run when the key arrives.
       });

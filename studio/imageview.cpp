@@ -91,12 +91,12 @@ int TScrolledImageWindow::SetProject(TProject* project) {
     Update();
     return 0;
   }
+  // The scroll area is that of the pixels shown: while a render runs, the project's image is the
+  // new buffer being filled, of the new size, and the bitmap is still the last rendering.
   Image = project->GetBitmap();
-  const auto pixels = project->GetImage();
-  if (Image && pixels) {
-    SetScrollbars(1, 1, pixels->Width(), pixels->Height(), 0, 0, false);
+  if (Image) {
+    SetScrollbars(1, 1, Image->Width(), Image->Height(), 0, 0, false);
   } else {
-    Image = nullptr;
     ClearScrollbars(*this);
   }
   Scroll(1, 1);

@@ -5,8 +5,11 @@
 #include "platform/pixmap.h"
 #include "platform/testing/pngfile.h"
 #include "renderer/camera.h"
+#include "studio/toolwindows.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace kelvra::studio::testing {
 namespace {
@@ -124,6 +127,52 @@ TEST_F(ImageViewTest, NullProjectEmptiesTheView) {
   });
   EXPECT_FALSE(View->Image);
   EXPECT_EQ(At(shot, shot.GetWidth() / 2, shot.GetHeight() / 2), (TRgb{237, 237, 237}));
+}
+
+// While a render of another size runs, the project shown anew (another row, then its own again)
+// shows its last rendering and scrolls over that rendering's size, not over the new buffer's; once
+// the render ends, the view scrolls over the new image.
+TEST_F(MainWindowTest, ScrollAreaIsThatOfTheRenderingShownWhileARenderOfAnotherSizeRuns) {
+  WriteProjectFile("a.fractal");
+  WriteProjectFile("b.fractal");
+  ASSERT_TRUE(platform::testing::WritePng("Renderings/a.png", 3000, 2000, 2000));
+  TMainWindow& window = Start();
+  TScrolledImageWindow& view = *window.ScrolledWindow;
+  TProject* a = List().ProjectAt(0);
+  TProject* b = List().ProjectAt(1);
+  if (a->Name != "a") {
+    std::swap(a, b);
+  }
+  ASSERT_EQ(a->Name, "a");
+  const auto old = a->GetBitmap();
+  ASSERT_TRUE(old);
+  window.SetCurrentProject(a, 1);
+
+  bool ran = false;
+  std::shared_ptr<const platform::TPixmap> shownDuring;
+  wxSize areaDuring;
+  wxPoint startDuring;
+  window.CallAfter([&] {
+    window.SetCurrentProject(b, 1);
+    window.SetCurrentProject(a, 1);
+    shownDuring = view.Image;
+    areaDuring = view.GetVirtualSize();
+    startDuring = view.GetViewStart();
+    ran = true;
+    // Ends the render at once: what it leaves is shown like a finished image.
+    window.ProgressWindow->ContinueRender = 0;
+  });
+  // Large enough that the render lets the queued call run long before it ends.
+  RenderAt(*a, 1200, 900);
+  ASSERT_TRUE(ran) << "the render should let queued events run";
+  EXPECT_EQ(shownDuring, old);
+  EXPECT_EQ(std::pair(areaDuring.x, areaDuring.y), std::pair(3000, 2000));
+  EXPECT_EQ(startDuring, wxPoint(1, 1));
+
+  ASSERT_TRUE(a->GetBitmap());
+  ASSERT_EQ(a->GetBitmap()->Width(), 1200);
+  EXPECT_EQ(view.Image, a->GetBitmap());
+  EXPECT_EQ(std::pair(view.GetVirtualSize().x, view.GetVirtualSize().y), std::pair(1200, 900));
 }
 
 // A pixel 0xAARRGGBB as the screen shows it over a black background: each channel times alpha.

@@ -1,4 +1,6 @@
 // The built program kelvra-fractal, started from a copy of its folder and driven by key presses.
+#include "platform/testing/childprocess.h"
+#include "platform/testing/xscreen.h"
 #include "renderer/renderer.h"
 #include "studio/project.h"
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -22,6 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kelvra::platform::testing::TXScreen;
 
 // Standard output of a shell command.
 std::string Output(const std::string& command) {
@@ -65,17 +70,23 @@ protected:
     fs::remove_all(Folder);
   }
 
-  // Starts the copy from another working folder: the program must find its data by itself.
-  void Launch() {
+  // Starts the copy from another working folder (the program must find its data by itself), on the
+  // display named, by default the test's own.
+  void Spawn(const std::string& display = "") {
     Pid = fork();
     if (Pid == 0) {
-      if (chdir("/") != 0) {
+      if (chdir("/") != 0 || (!display.empty() && setenv("DISPLAY", display.c_str(), 1) != 0)) {
         _exit(126);
       }
       const std::string program = (Folder / "kelvra-fractal").string();
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+  }
+
+  // Starts the copy and waits for its main window.
+  void Launch() {
+    Spawn();
     std::vector<std::string> found;
     ASSERT_TRUE(WaitFor([&] {
       found = Windows();
@@ -96,8 +107,10 @@ protected:
     return result;
   }
 
+  // Taps the keys into the window, each once the window is viewable and has the focus.
   void Keys(const std::string& window, const std::string& keys) const {
-    Output("xdotool windowfocus --sync " + window + " key --delay 50 " + keys);
+    ASSERT_TRUE(Screen.Connected());
+    EXPECT_TRUE(Screen.Keys(std::stoul(window), keys)) << "window " << window << " took no keys " << keys;
   }
 
   // The question box: the window of that title other than the main window.
@@ -146,6 +159,7 @@ protected:
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  TXScreen Screen;
   fs::path Folder;
   pid_t Pid = 0;
   bool Ended = false;
@@ -209,6 +223,63 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   Keys(MainId, "ctrl+s");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Folder / "Renderings/kugel.png"); }));
   Keys(MainId, "ctrl+q");
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+// An X server that no client holds resets when its last client leaves (Xvfb without -noreset),
+// and a toolkit connecting during the reset finds no display. The display check's connection must
+// therefore still be open when the toolkit's opens; then the main window shows, and Ctrl-Q ends
+// the program.
+TEST_F(ProgramTest, OnAServerThatResetsTheDisplayCheckStaysConnectedUntilTheToolkitIs) {
+  // -audit 4 logs each connection with the client's pid, and each disconnection; no client of the
+  // test connects before the program's toolkit has.
+  kelvra::platform::testing::TChildProcess server(
+      "Xvfb", {}, true, true, {"-displayfd", "1", "-audit", "4", "-screen", "0", "1024x768x24"});
+  ASSERT_TRUE(server.Started());
+  // Ended so that it removes its lock and socket files, however the test ends.
+  const struct TEnd {
+    kelvra::platform::testing::TChildProcess& Server;
+    ~TEnd() {
+      kill(Server.Id(), SIGTERM);
+      Server.WaitExit(30s);
+    }
+  } end{server};
+  // The display number is the one line of digits (warnings may come before it).
+  std::optional<std::string> number;
+  do {
+    number = server.ReadLine(30s);
+  } while (number && (number->empty() || number->find_first_not_of("0123456789") != std::string::npos));
+  ASSERT_TRUE(number) << "Xvfb gave no display number";
+  const std::string display = ":" + *number;
+  Spawn(display);
+
+  // The program's connections as the server logs them ("client 3 connected from local host
+  // ( uid=0 gid=0 pid=123 )", "client 3 disconnected"), until its second opens.
+  const std::string ofProgram = "pid=" + std::to_string(Pid) + " )";
+  std::string check; // the client number of the first, the display check's
+  int opened = 0;
+  while (opened < 2) {
+    const std::optional<std::string> line = server.ReadLine(60s);
+    ASSERT_TRUE(line) << "the program opened " << opened << " connections";
+    std::istringstream words(*line);
+    std::string word;
+    std::string client;
+    while (words >> word && word != "client") {
+    }
+    words >> client >> word;
+    if (word == "connected" && line->find(ofProgram) != std::string::npos) {
+      check = check.empty() ? client : check;
+      ++opened;
+    } else if (word == "disconnected" && client == check) {
+      FAIL() << "the display check closed its connection before the toolkit opened one";
+    }
+  }
+
+  const TXScreen screen(display);
+  ASSERT_TRUE(screen.Connected());
+  const kelvra::platform::testing::TWindowId window = screen.WaitFor("Kelvra Fractal", 30s);
+  ASSERT_NE(window, 0U) << "no main window";
+  EXPECT_TRUE(screen.Keys(window, "ctrl+q"));
   EXPECT_EQ(ExitCode(), 0);
 }
 

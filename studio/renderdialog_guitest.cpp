@@ -4,6 +4,7 @@
 #include "platform/pixmap.h"
 #include "renderer/camera.h"
 #include "renderer/juliaset.h"
+#include "studio/testing/click.h"
 #include "studio/testing/dialogfixture.h"
 
 #include <wx/checkbox.h>
@@ -124,6 +125,7 @@ TEST_F(RenderDialog, OkWritesAllSixBackAndRendersAtTheNewSize) {
         // A real click on "Schatten".
         wxCheckBox& shadows = Box(dialog, TRenderDialog::wxID_CHKBX_SHADOWS);
         wxUIActionSimulator simulator;
+        EXPECT_TRUE(testing::YieldUntil([&shadows] { return testing::Viewable(shadows); }));
         simulator.MouseMove(shadows.GetScreenRect().GetLeftTop() +
                             wxPoint(8, shadows.GetSize().GetHeight() / 2));
         simulator.MouseClick();

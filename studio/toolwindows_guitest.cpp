@@ -1,6 +1,7 @@
 // Tests of the loading window and the progress window, as the main window creates them.
 #include "studio/toolwindows.h"
 
+#include "studio/testing/click.h"
 #include "studio/testing/dialogdriver.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(ProgressWindow, RealClickOnAbbrechen) {
   window->Show();
   window->Raise();
   wxWindow* button = window->FindWindow(wxID_ABORT);
-  ASSERT_TRUE(YieldUntil([button] { return button->IsShownOnScreen(); }));
+  ASSERT_TRUE(YieldUntil([button] { return button->IsShownOnScreen() && testing::Viewable(*button); }));
   wxUIActionSimulator mouse;
   const wxRect rect = button->GetScreenRect();
   const wxPoint centre(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2);

@@ -1,6 +1,7 @@
 // Tests of the vector text field in a real window: components, caption, cut, and judged user changes.
 #include "studio/vectortextctrl.h"
 
+#include "studio/testing/click.h"
 #include "studio/testing/dialogdriver.h"
 
 #include <gtest/gtest.h>
@@ -167,10 +168,7 @@ TEST_F(TVectorFieldTest, TypedCharactersThroughTheKeyboard) {
   ParentHeard = 0;
   ASSERT_TRUE(YieldUntil([this] { return Field->IsShownOnScreen(); }));
   wxUIActionSimulator simulator;
-  simulator.MouseMove(Field->GetScreenRect().GetLeftTop() + wxPoint(5, 5));
-  simulator.MouseClick();
-  Field->SetFocus();
-  ASSERT_TRUE(YieldUntil([this] { return Field->HasFocus(); }));
+  ASSERT_TRUE(testing::ClickUntilFocused(*Field, wxPoint(5, 5), simulator));
 
   // A letter behind the 1 is refused; the caret stays where it went in.
   TTextEventCounter counter(Field);

@@ -44,7 +44,7 @@ public:
     }
   }
 
-  // The game's window, once it is mapped; focused so that keys reach it.
+  // The game's window, once it is mapped.
   std::string Window() {
     if (WindowId.empty()) {
       const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -56,13 +56,18 @@ public:
           std::this_thread::sleep_for(100ms);
         }
       }
-      Command("xdotool windowfocus --sync " + WindowId);
     }
     return WindowId;
   }
 
-  // Taps keys (xdotool names), one by one.
-  void Key(const std::string& keys) { Command("xdotool key --delay 20 " + keys); }
+  // Taps keys (X keysym names, as TXScreen::Keys takes them) into the window, one by one, each once
+  // the window is viewable and has the focus.
+  void Key(const std::string& keys) {
+    const std::string window = Window();
+    if (window.empty() || !Screen.Keys(std::stoul(window), keys, 20ms)) {
+      throw std::runtime_error("the game's window took no keys " + keys);
+    }
+  }
 
   // The next line the game writes, without its line end; nothing after the timeout.
   std::optional<std::string> ReadLine(std::chrono::seconds timeout = 30s) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,9 +23,11 @@ namespace kelvra::platform::testing {
 class TChildProcess {
 public:
   // extraEnvironment: "NAME=value" entries set NAME, a bare "NAME" removes it from the inherited
-  // environment. captureError sends standard error to the same pipe as standard output.
+  // environment. captureError sends standard error to the same pipe as standard output. A program
+  // named without a "/" is looked for on PATH; arguments follow its name.
   TChildProcess(const std::string& program, const std::vector<std::string>& extraEnvironment,
-                bool captureOutput = false, bool captureError = false) {
+                bool captureOutput = false, bool captureError = false,
+                const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> environment;
     std::vector<std::string> removed;
     for (const std::string& entry : extraEnvironment) {
@@ -53,9 +56,14 @@ public:
       }
       posix_spawn_file_actions_addclose(&actions, fds[0]);
     }
-    std::string path = program;
-    char* const argv[] = {path.data(), nullptr};
-    if (posix_spawn(&Pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+      argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    if (posix_spawnp(&Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
       Pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -83,12 +91,36 @@ public:
   // Everything still to come on the pipe, up to its end (the program's end); empty without a pipe
   std::string ReadAll() {
     std::string text;
+    text.swap(Buffer);
     char buffer[512];
     ssize_t count = 0;
     while (Output >= 0 && (count = read(Output, buffer, sizeof buffer)) > 0) {
       text.append(buffer, static_cast<std::size_t>(count));
     }
     return text;
+  }
+
+  // The next line on the pipe, without its line end; nothing when none comes within the timeout or
+  // the pipe ends first
+  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      if (const auto end = Buffer.find('\n'); end != std::string::npos) {
+        std::string line = Buffer.substr(0, end);
+        Buffer.erase(0, end + 1);
+        return line;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{Output, POLLIN, 0};
+      char chunk[512];
+      ssize_t count = 0;
+      if (Output < 0 || left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0 ||
+          (count = read(Output, chunk, sizeof chunk)) <= 0) {
+        return std::nullopt;
+      }
+      Buffer.append(chunk, static_cast<std::size_t>(count));
+    }
   }
 
   // The exit code once the program has ended within the timeout; -(signal) when a signal ended it
@@ -111,6 +143,7 @@ public:
 private:
   pid_t Pid = -1;
   int Output = -1;
+  std::string Buffer; // read from the pipe, not yet returned by ReadLine
   std::optional<int> ExitCode;
 };
 

@@ -3,9 +3,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace kelvra::platform::testing {
 
@@ -25,9 +28,28 @@ int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 
+// The key codes of one chord ("ctrl+q"), modifiers first; empty when a name is unknown.
+std::vector<KeyCode> ChordCodes(Display* display, const std::string& chord) {
+  std::vector<KeyCode> codes;
+  std::istringstream names(chord);
+  for (std::string name; std::getline(names, name, '+');) {
+    const KeySym symbol = name == "ctrl"    ? XK_Control_L
+                          : name == "shift" ? XK_Shift_L
+                          : name == "alt"   ? XK_Alt_L
+                                            : XStringToKeysym(name.c_str());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (code == 0) {
+      return {};
+    }
+    codes.push_back(code);
+  }
+  return codes;
+}
+
 } // namespace
 
-TXScreen::TXScreen() : Connection(XOpenDisplay(nullptr)) {
+TXScreen::TXScreen(const std::string& display)
+    : Connection(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {
   XSetErrorHandler(IgnoreError);
 }
 
@@ -98,6 +120,76 @@ void TXScreen::RequestClose(TWindowId window) const {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+}
+
+bool TXScreen::Focus(TWindowId window, std::chrono::milliseconds timeout) const {
+  Display* const display = Connection.get();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (HasFocus(window)) {
+      return true;
+    }
+    // A window that is not viewable refuses the focus (BadMatch, ignored here): wait for it.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+      XSetInputFocus(display, window, RevertToParent, CurrentTime);
+      if (HasFocus(window)) {
+        return true;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TXScreen::Keys(TWindowId window, const std::string& keys, std::chrono::milliseconds delay) const {
+  Display* const display = Connection.get();
+  std::istringstream chords(keys);
+  for (std::string chord; chords >> chord;) {
+    const std::vector<KeyCode> codes = ChordCodes(display, chord);
+    if (codes.empty() || !Focus(window)) {
+      return false;
+    }
+    for (const KeyCode code : codes) {
+      XTestFakeKeyEvent(display, code, True, CurrentTime);
+    }
+    XSync(display, False);
+    std::this_thread::sleep_for(delay / 2);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+      XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    }
+    XSync(display, False);
+    std::this_thread::sleep_for(delay / 2);
+  }
+  return true;
+}
+
+bool TXScreen::HasFocus(TWindowId window) const {
+  Display* const display = Connection.get();
+  // A round trip: the server has handled every request sent before.
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  // Up from the focus to the root, looking for the window.
+  while (focus != None && focus != PointerRoot) {
+    if (focus == window) {
+      return true;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
+      return false;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    focus = focus == root ? None : parent;
+  }
+  return false;
 }
 
 TWindowId TXScreen::FindBelow(TWindowId parent, const std::string& title) const {

@@ -36,7 +36,8 @@ struct TImage {
 
 class TXScreen {
 public:
-  TXScreen();
+  // A connection to the display named (by default that of DISPLAY)
+  explicit TXScreen(const std::string& display = "");
   bool Connected() const { return Connection != nullptr; }
 
   // A viewable window with exactly that title, or 0
@@ -49,9 +50,21 @@ public:
                                std::chrono::milliseconds timeout) const;
   // What a window manager's close button sends
   void RequestClose(TWindowId window) const;
+  // Waits until the window is viewable, gives it the keyboard focus and waits until the server
+  // reports the focus in it, asking again each round; false when that does not happen within the
+  // timeout (the window gone, say)
+  bool Focus(TWindowId window, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+  // Taps keys into the window through XTest, one chord after another, each once the window has the
+  // focus: key names as X keysym names or ctrl, shift and alt, chords joined by "+", separated by
+  // spaces ("ctrl+q Return"); delay is how long each tap takes, half held and half released. False
+  // when a name is unknown or the window does not take the focus.
+  bool Keys(TWindowId window, const std::string& keys,
+            std::chrono::milliseconds delay = std::chrono::milliseconds(50)) const;
 
 private:
   TWindowId FindBelow(TWindowId parent, const std::string& title) const;
+  // Whether the keyboard focus is the window or one of its descendants
+  bool HasFocus(TWindowId window) const;
 
   struct TCloser {
     void operator()(_XDisplay* display) const;
