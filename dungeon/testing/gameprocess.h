@@ -1,9 +1,6 @@
 // Runs the real kelvrahack under the test's X server: keys, window read-back, close, exit code.
 #pragma once
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -71,26 +68,7 @@ public:
 
   // The next line the game writes, without its line end; nothing after the timeout.
   std::optional<std::string> ReadLine(std::chrono::seconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      if (const auto end = Buffer.find("\r\n"); end != std::string::npos) {
-        std::string line = Buffer.substr(0, end);
-        Buffer.erase(0, end + 2);
-        return line;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd fd{Process.OutputPipe(), POLLIN, 0};
-      if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-        return std::nullopt;
-      }
-      std::array<char, 512> chunk{};
-      const ssize_t got = read(Process.OutputPipe(), chunk.data(), chunk.size());
-      if (got <= 0) {
-        return std::nullopt;
-      }
-      Buffer.append(chunk.data(), static_cast<std::size_t>(got));
-    }
+    return Process.ReadLine(timeout, "\r\n");
   }
 
   // The window's pixels as they are now.
@@ -117,7 +95,6 @@ public:
 private:
   platform::testing::TChildProcess Process;
   platform::testing::TXScreen Screen;
-  std::string Buffer;
   std::string WindowId;
 };
 

@@ -102,12 +102,12 @@ public:
 
   // The next line on the pipe, without its line end; nothing when none comes within the timeout or
   // the pipe ends first
-  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout) {
+  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout, std::string_view lineEnd = "\n") {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      if (const auto end = Buffer.find('\n'); end != std::string::npos) {
+      if (const auto end = Buffer.find(lineEnd); end != std::string::npos) {
         std::string line = Buffer.substr(0, end);
-        Buffer.erase(0, end + 1);
+        Buffer.erase(0, end + lineEnd.size());
         return line;
       }
       const auto left =
