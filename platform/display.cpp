@@ -9,19 +9,14 @@
 
 namespace kelvra::platform {
 
-bool DisplayReachable() {
-  Display* const display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    return false;
-  }
-  XCloseDisplay(display);
-  return true;
-}
-
 TDisplayConnection::TDisplayConnection() : Connection(XOpenDisplay(nullptr)) {}
 
 void TDisplayConnection::TCloser::operator()(_XDisplay* display) const {
   XCloseDisplay(display);
+}
+
+bool DisplayReachable() {
+  return TDisplayConnection().IsOpen();
 }
 
 std::string NoDisplayText(std::string_view program, const char* display) {
