@@ -8,18 +8,12 @@ TEST(ViewerWithoutDisplay, EndsWithOneLineNamingTheDisplay) {
 }
 
 TEST(ViewerWithoutDisplay, AnEmptyVideoDriverSettingNamesNoDriver) {
-  // SDL would try every driver it has for an empty setting, the offscreen one too.
-  kelvra::platform::testing::ExpectEndsSayingItNeedsADisplayWith(SHADERBROT_PROGRAM, "shaderbrot",
-                                                                 {"DISPLAY", "SDL_VIDEODRIVER="}, nullptr);
+  kelvra::platform::testing::ExpectEmptyVideoDriverNamesNoDriver(SHADERBROT_PROGRAM, "shaderbrot");
 }
 
 TEST(ViewerWithoutDisplay, AnEmptyOrRelativeRuntimeFolderGivesNoOtherLine) {
-  // The Wayland client library takes only an absolute XDG_RUNTIME_DIR and complains of any other.
-  for (const char* const folder : {"XDG_RUNTIME_DIR=", "XDG_RUNTIME_DIR=run/user"}) {
-    SCOPED_TRACE(folder);
-    kelvra::platform::testing::ExpectEndsSayingItNeedsADisplayWith(SHADERBROT_PROGRAM, "shaderbrot",
-                                                                   {"DISPLAY", folder}, nullptr);
-  }
+  kelvra::platform::testing::ExpectEmptyOrRelativeRuntimeFolderGivesNoOtherLine(SHADERBROT_PROGRAM,
+                                                                                "shaderbrot");
 }
 
 } // namespace

@@ -42,4 +42,20 @@ inline void ExpectEndsSayingItNeedsADisplay(const std::string& program, const st
   }
 }
 
+// Settings that must not lead the program to another display nor add a line: an empty
+// SDL_VIDEODRIVER (SDL would try every driver it has for it, the offscreen one too), and an empty or
+// relative XDG_RUNTIME_DIR (the Wayland client library takes only an absolute one and complains of
+// any other). Each time, without DISPLAY, it must end as ExpectEndsSayingItNeedsADisplayWith says.
+inline void ExpectEmptyVideoDriverNamesNoDriver(const std::string& program, const std::string& name) {
+  ExpectEndsSayingItNeedsADisplayWith(program, name, {"DISPLAY", "SDL_VIDEODRIVER="}, nullptr);
+}
+
+inline void ExpectEmptyOrRelativeRuntimeFolderGivesNoOtherLine(const std::string& program,
+                                                               const std::string& name) {
+  for (const char* const folder : {"XDG_RUNTIME_DIR=", "XDG_RUNTIME_DIR=run/user"}) {
+    SCOPED_TRACE(folder);
+    ExpectEndsSayingItNeedsADisplayWith(program, name, {"DISPLAY", folder}, nullptr);
+  }
+}
+
 } // namespace kelvra::platform::testing
