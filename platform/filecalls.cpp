@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -26,6 +27,11 @@ ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count) {
 int CallFchown(int descriptor, uid_t owner, gid_t group) {
   const auto& fchown = FileCalls().Fchown;
   return fchown ? fchown(descriptor, owner, group) : ::fchown(descriptor, owner, group);
+}
+
+int CallFchmod(int descriptor, mode_t mode) {
+  const auto& fchmod = FileCalls().Fchmod;
+  return fchmod ? fchmod(descriptor, mode) : ::fchmod(descriptor, mode);
 }
 
 int CallRename(const char* from, const char* to) {

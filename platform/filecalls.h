@@ -14,6 +14,7 @@ struct TFileCalls {
   std::function<int(const char* path, int flags, mode_t mode)> Open;
   std::function<ssize_t(int descriptor, const void* bytes, std::size_t count)> Write;
   std::function<int(int descriptor, uid_t owner, gid_t group)> Fchown;
+  std::function<int(int descriptor, mode_t mode)> Fchmod;
   std::function<int(const char* from, const char* to)> Rename;
   std::function<int(int descriptor, const char* name, const void* value, std::size_t size)> Fsetxattr;
 };
@@ -25,6 +26,7 @@ TFileCalls& FileCalls();
 int CallOpen(const char* path, int flags, mode_t mode);
 ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count);
 int CallFchown(int descriptor, uid_t owner, gid_t group);
+int CallFchmod(int descriptor, mode_t mode);
 int CallRename(const char* from, const char* to);
 int CallFsetxattr(int descriptor, const char* name, const void* value, std::size_t size);
 

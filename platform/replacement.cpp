@@ -3,7 +3,6 @@
 #include "platform/fileattributes.h"
 #include "platform/filecalls.h"
 #include "platform/fileplace.h"
-#include "platform/umask.h"
 
 #include <cerrno>
 #include <climits>
@@ -98,9 +97,9 @@ std::string TemporaryPathFor(const std::string& target, const std::string& rando
   return target.substr(0, start + length) + "." + random + TEMPORARY_END;
 }
 
-// Creates a file beside target that did not exist before, for its owner alone; its descriptor, or -1
-// with errno when the folder takes no new file.
-int CreateBeside(const std::string& target, std::string& temporary) {
+// Creates a file beside target that did not exist before, with the mode given to open; its descriptor,
+// or -1 with errno when the folder takes no new file.
+int CreateBeside(const std::string& target, mode_t mode, std::string& temporary) {
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof NAME_CHARACTERS - 2);
   const std::size_t longest = LongestName(target);
@@ -110,7 +109,7 @@ int CreateBeside(const std::string& target, std::string& temporary) {
       random += NAME_CHARACTERS[pick(device)];
     }
     std::string name = TemporaryPathFor(target, random, longest);
-    const int descriptor = CallOpen(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    const int descriptor = CallOpen(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
     if (descriptor >= 0) {
       temporary = std::move(name);
       return descriptor;
@@ -136,8 +135,13 @@ TPrepared Outcome(bool done) {
   return done ? TPrepared::Ready : IsRefusal(errno) ? TPrepared::Refused : TPrepared::Failed;
 }
 
-// Gives the new file the owner and group of the old one (nothing to do when they match already), its
-// extended attributes (its ACL among them) and then its mode.
+// A file system that sets no modes at all (FAT through FUSE, say) cannot give the new file another one.
+bool IsUnsupportedCall(int error) {
+  return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Gives the new file the owner and group of the old one, its extended attributes (its ACL among them)
+// and then its mode; nothing is asked of the system where the new file has them already.
 TPrepared TakeOver(int descriptor, int oldDescriptor, const struct stat& old) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
@@ -155,7 +159,14 @@ TPrepared TakeOver(int descriptor, int oldDescriptor, const struct stat& old) {
   case TAttributeMatch::Failed:
     return TPrepared::Failed;
   }
-  return Outcome(::fchmod(descriptor, old.st_mode & 07777) == 0);
+  // The owner and the ACL may have changed the mode since it was read.
+  if (::fstat(descriptor, &status) != 0) {
+    return TPrepared::Failed;
+  }
+  if ((status.st_mode & 07777) == (old.st_mode & 07777) || CallFchmod(descriptor, old.st_mode & 07777) == 0) {
+    return TPrepared::Ready;
+  }
+  return IsUnsupportedCall(errno) ? TPrepared::Refused : Outcome(false);
 }
 
 bool ClearNonBlocking(int descriptor) {
@@ -166,6 +177,14 @@ bool ClearNonBlocking(int descriptor) {
 } // namespace
 
 std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
+  // The kernel follows the links itself first, so that it refuses what it would refuse a plain open
+  // (a link of another user in a sticky folder, say); a dangling link it takes shows as ENOENT.
+  {
+    const TDescriptor followed(CallOpen(path.c_str(), O_PATH | O_CLOEXEC, 0));
+    if (followed.Get() < 0 && errno != ENOENT) {
+      return nullptr;
+    }
+  }
   std::string target;
   if (!FollowLinks(path, target)) {
     return nullptr;
@@ -201,18 +220,21 @@ std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
     return inPlace(old, S_ISREG(status.st_mode));
   }
 
+  // The new file of an existing target is its owner's alone until it has the old file's mode; that of a
+  // new target is made as any new file there, with the umask or the folder's default ACL.
   std::string temporary;
-  TDescriptor fresh(CreateBeside(target, temporary));
+  TDescriptor fresh(CreateBeside(target, exists ? 0600 : 0666, temporary));
   // A folder that takes no new file by permission still lets an old one be written in place; any other
   // failure (a full disk, say) leaves the target as it is.
   TPrepared prepared = Outcome(fresh.Get() >= 0);
+  if (prepared == TPrepared::Ready && exists) {
+    prepared = TakeOver(fresh.Get(), old.Get(), status);
+  }
   if (prepared == TPrepared::Ready) {
-    prepared = exists ? TakeOver(fresh.Get(), old.Get(), status)
-                      : Outcome(::fchmod(fresh.Get(), 0666 & ~CurrentUmask()) == 0);
-    if (prepared == TPrepared::Ready) {
-      return std::unique_ptr<TReplacement>(
-          new TReplacement(fresh.Release(), true, std::move(target), std::move(temporary)));
-    }
+    return std::unique_ptr<TReplacement>(
+        new TReplacement(fresh.Release(), true, std::move(target), std::move(temporary)));
+  }
+  if (fresh.Get() >= 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     errno = error;

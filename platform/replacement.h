@@ -10,7 +10,9 @@
 namespace kelvra::platform {
 
 // The target is the file that the links at the path lead to; a dangling link leads to the file it
-// names, which is then made, and the links stay.
+// names, which is then made, and the links stay. The links are followed only where the system follows
+// them for a plain open: one that it refuses to follow (another user's link in a sticky folder that
+// anyone may write, say) fails the replacement with the system's reason.
 //
 // The new bytes go to a new file beside the target and are moved over it once complete when that
 // keeps the file as it was: the target is new, or a regular file with one link that is not mounted at
@@ -19,25 +21,29 @@ namespace kelvra::platform {
 // (its ACL among them; those the new file inherited and the target lacks are removed). The new file's
 // name is the target's, six random letters or digits and ".tmp" (the target's name cut short where the
 // folder takes no name that long); it is created exclusively, so no file of the user is ever
-// overwritten. It is created for its owner alone and given its final mode (the target's, or that of
-// any new file) and attributes before it holds a byte. Until Commit the target stays as it was, and a
-// replacement dropped or failed before then removes its new file.
+// overwritten. For an existing target it is created for its owner alone and given the target's mode
+// and attributes before it holds a byte (a mode it has already is not set again); for a new target it
+// is made as any new file in the folder is, its mode set by the umask or the folder's default ACL.
+// Until Commit the target stays as it was, and a replacement dropped or failed before then removes its
+// new file.
 //
 // Any other target (linked more than once, mounted at its path, owned by someone the new file cannot
-// be given to, with an attribute the new file may not be given, in a folder that refuses a new file by
-// permission or keeps its entries, a FIFO or a device) is written in place: the new bytes go over the
-// old ones without emptying the file first, and a regular file is cut to their length at the end.
-// Such a write cannot be undone once its bytes have left the buffer; the bytes are held until Finish
-// (or until the buffer of several kilobytes is full), so a replacement dropped before then leaves the
-// target as it was. A new target in a folder that keeps its entries is made at its place.
+// be given to, with an attribute or a mode the new file may not be given or the file system cannot
+// set, in a folder that refuses a new file by permission or keeps its entries, a FIFO or a device) is
+// written in place: the new bytes go over the old ones without emptying the file first, and a regular
+// file is cut to their length at the end. Such a write cannot be undone once its bytes have left the
+// buffer; the bytes are held until Finish (or until the buffer of several kilobytes is full), so a
+// replacement dropped before then leaves the target as it was. A new target in a folder that keeps its
+// entries is made at its place.
 //
 // Only those reasons choose the write in place: a new file that cannot be made or prepared for any
 // other reason (a full disk, an I/O error) fails the replacement and leaves the target as it was.
 class TReplacement {
 public:
-  // nullptr, with errno telling why, when the links lead nowhere (ELOOP), the target is a folder or
-  // may not be written (a FIFO without a reader, ENXIO, too: the open does not wait for one), a new
-  // target's folder takes no new file, or the new file cannot be made or prepared (ENOSPC, EIO...).
+  // nullptr, with errno telling why, when the links lead nowhere (ELOOP) or the system refuses to
+  // follow them (EACCES), the target is a folder or may not be written (a FIFO without a reader,
+  // ENXIO, too: the open does not wait for one), a new target's folder takes no new file, or the new
+  // file cannot be made or prepared (ENOSPC, EIO...).
   static std::unique_ptr<TReplacement> Open(const std::string& path);
 
   ~TReplacement();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -100,8 +101,8 @@ TEST_F(Replacement, NewTargetGetsTheModeOfAnyNewFile) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Another user may not open the new file while it is being made: it is created for its owner alone and
-// has its final mode before its first byte.
+// Another user may not open an existing target's new file while it is being made: it is created for its
+// owner alone and has its final mode before its first byte. A new target's is made as any new file.
 TEST_F(Replacement, NewFileIsTheOwnersAloneUntilItHasItsModeAndThatBeforeAnyByte) {
   const TUmask mask(0);
   std::vector<mode_t> created;
@@ -119,9 +120,11 @@ TEST_F(Replacement, NewFileIsTheOwnersAloneUntilItHasItsModeAndThatBeforeAnyByte
   };
   const struct {
     const char* Name;
-    mode_t Old; // 0: no old file
+    mode_t Old; // 0: no old file, made as any new file
+    mode_t Created;
     mode_t Final;
-  } cases[] = {{"private.bin", 0600, 0600}, {"shared.bin", 0664, 0664}, {"new.bin", 0, 0666}};
+  } cases[] = {
+      {"private.bin", 0600, 0600, 0600}, {"shared.bin", 0664, 0600, 0664}, {"new.bin", 0, 0666, 0666}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     created.clear();
@@ -131,7 +134,7 @@ TEST_F(Replacement, NewFileIsTheOwnersAloneUntilItHasItsModeAndThatBeforeAnyByte
       ::chmod(PathOf(c.Name).c_str(), c.Old);
     }
     ASSERT_TRUE(Replace(PathOf(c.Name), {1, 2, 3}));
-    EXPECT_EQ(created, std::vector<mode_t>{0600});
+    EXPECT_EQ(created, std::vector<mode_t>{c.Created});
     ASSERT_FALSE(writing.empty());
     for (const mode_t mode : writing) {
       EXPECT_EQ(mode, c.Final);
@@ -206,9 +209,9 @@ TEST_F(Replacement, TargetsThatAMoveWouldChangeAreWrittenInPlace) {
   }
 }
 
-// Only a refusal by permission makes a move change the file, and so writes it in place; any other
-// failure to make or prepare the new file (a full disk, an I/O error, no descriptor left) leaves the
-// target as it was and tells why.
+// Only a refusal by permission, or a mode that the file system cannot set, makes a move change the
+// file, and so writes it in place; any other failure to make or prepare the new file (a full disk, an
+// I/O error, no descriptor left) leaves the target as it was and tells why.
 TEST_F(Replacement, OnlyARefusalByPermissionTurnsTheMoveIntoAWriteInPlace) {
   const bool root = ::geteuid() == 0;
   const auto failCreate = [](int error) {
@@ -232,6 +235,12 @@ TEST_F(Replacement, OnlyARefusalByPermissionTurnsTheMoveIntoAWriteInPlace) {
       return -1;
     };
   };
+  const auto failFchmod = [](int error) {
+    FileCalls().Fchmod = [error](int, mode_t) {
+      errno = error;
+      return -1;
+    };
+  };
   const struct {
     const char* Step;
     std::function<void(int)> Inject;
@@ -241,12 +250,15 @@ TEST_F(Replacement, OnlyARefusalByPermissionTurnsTheMoveIntoAWriteInPlace) {
                {"create", failCreate, EDQUOT, false},       {"create", failCreate, EIO, false},
                {"create", failCreate, EMFILE, false},       {"fchown", failFchown, EACCES, true},
                {"fchown", failFchown, EIO, false},          {"attribute", failAttribute, EPERM, true},
-               {"attribute", failAttribute, ENOTSUP, true}, {"attribute", failAttribute, ENOSPC, false}};
+               {"attribute", failAttribute, ENOTSUP, true}, {"attribute", failAttribute, ENOSPC, false},
+               {"fchmod", failFchmod, EPERM, true},         {"fchmod", failFchmod, ENOSYS, true},
+               {"fchmod", failFchmod, EOPNOTSUPP, true},    {"fchmod", failFchmod, EIO, false}};
   const std::string path = PathOf("a.bin");
   const Bytes old{9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Step) + " " + std::strerror(c.Error));
     WriteFileBytes(path, old);
+    ::chmod(path.c_str(), 0640); // a mode the new file is made without
     const bool fchown = std::string(c.Step) == "fchown";
     if (fchown && !root) {
       continue; // only root makes a file of another user
@@ -281,6 +293,97 @@ TEST_F(Replacement, OnlyARefusalByPermissionTurnsTheMoveIntoAWriteInPlace) {
     EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
     fs::remove(path);
   }
+}
+
+// A file system that sets no modes (FAT through FUSE) fails every fchmod: a new file made with the mode
+// it needs is moved into place without one.
+TEST_F(Replacement, ModeThatIsRightAlreadyIsNotSetAgain) {
+  int calls = 0;
+  FileCalls().Fchmod = [&](int, mode_t) {
+    ++calls;
+    errno = ENOSYS;
+    return -1;
+  };
+  const std::string path = PathOf("a.bin");
+  WriteFileBytes(path, {9, 9});
+  ::chmod(path.c_str(), 0600);
+  const ino_t inode = StatusOf(path).st_ino;
+  ASSERT_TRUE(Replace(path, {1}));
+  EXPECT_EQ(calls, 0);
+  EXPECT_NE(StatusOf(path).st_ino, inode) << "written in place, not moved";
+  EXPECT_EQ(FileBytes(path), Bytes{1});
+  EXPECT_EQ(StatusOf(path).st_mode & 07777, 0600u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
+}
+
+// A kernel setting, set while the guard lives and then set back; Set tells whether it could be.
+class TKernelSetting {
+public:
+  TKernelSetting(const char* path, const std::string& value) : Path(path) {
+    std::ifstream in(Path);
+    Set = static_cast<bool>(std::getline(in, Old)) && Write(value);
+  }
+  ~TKernelSetting() {
+    if (Set) {
+      Write(Old);
+    }
+  }
+  TKernelSetting(const TKernelSetting&) = delete;
+  TKernelSetting& operator=(const TKernelSetting&) = delete;
+  bool Set = false;
+
+private:
+  bool Write(const std::string& value) const {
+    std::ofstream out(Path);
+    out << value << '\n';
+    out.close();
+    return static_cast<bool>(out);
+  }
+  std::string Path;
+  std::string Old;
+};
+
+// Where the kernel protects links, another user's link in a sticky folder that anyone may write is
+// followed by nobody else: the replacement fails as a plain open would, and neither the file it names
+// nor a file named by a dangling one is written. Without the protection, links lead on as ever.
+TEST_F(Replacement, LinksTheKernelRefusesToFollowAreNotFollowed) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root makes another user's link and sets the kernel's link protection";
+  }
+  const fs::path shared = Dir / "shared";
+  fs::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string victim = PathOf("victim.txt");
+  WriteFileBytes(victim, {'m', 'i', 'n', 'e'});
+  const std::string planted = (shared / "a.png").string();
+  const std::string dangling = (shared / "b.png").string();
+  fs::create_symlink(victim, planted);
+  fs::create_symlink(PathOf("made.txt"), dangling);
+  for (const std::string& link : {planted, dangling}) {
+    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+  }
+  {
+    const TKernelSetting protect("/proc/sys/fs/protected_symlinks", "1");
+    if (!protect.Set) {
+      GTEST_SKIP() << "the kernel's link protection cannot be set here";
+    }
+    ASSERT_EQ(::access(planted.c_str(), F_OK), -1) << "the kernel follows the link";
+    for (const std::string& link : {planted, dangling}) {
+      SCOPED_TRACE(link);
+      errno = 0;
+      EXPECT_FALSE(TReplacement::Open(link));
+      EXPECT_EQ(errno, EACCES);
+    }
+    EXPECT_EQ(FileBytes(victim), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_FALSE(fs::exists(PathOf("made.txt")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"shared", "victim.txt"}));
+  }
+  const TKernelSetting follow("/proc/sys/fs/protected_symlinks", "0");
+  ASSERT_TRUE(follow.Set);
+  ASSERT_TRUE(Replace(planted, {1}));
+  ASSERT_TRUE(Replace(dangling, {2}));
+  EXPECT_EQ(FileBytes(victim), Bytes{1});
+  EXPECT_EQ(FileBytes(PathOf("made.txt")), Bytes{2});
 }
 
 // A FIFO is written in place, not replaced; without a reader it is refused at once rather than waited on.

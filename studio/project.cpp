@@ -48,10 +48,14 @@ void ReportFailure(const wxString& text) {
   }
 }
 
+// The system's reason for the error, or otherwise where no system call failed.
+wxString SystemReason(int error, const char* otherwise) {
+  return error != 0 ? wxString::FromUTF8(std::strerror(error)) : wxString(otherwise);
+}
+
 // Why the last open failed, from errno.
 wxString OpenFailureReason() {
-  const int error = errno;
-  return error != 0 ? wxString::FromUTF8(std::strerror(error)) : wxString("the file cannot be opened");
+  return SystemReason(errno, "the file cannot be opened");
 }
 
 // The list row that reads exactly from gets the text to; nothing when there is no such row.
@@ -82,10 +86,14 @@ wxString WriteFailureReason(const platform::TStreamError& error) {
   return wxString::FromUTF8(error.SystemReason() != 0 ? std::strerror(error.SystemReason()) : error.what());
 }
 
-// Writes the PNG into its replacement; false when it cannot be written completely (a failure that is
-// not reported).
+// Writes the PNG into its replacement; false when it cannot be written completely.
 bool WriteRendering(const platform::TPixmap& image, platform::TReplacement& rendering) {
   return image.WritePNG(rendering.File()) && rendering.Finish();
+}
+
+// Why the rendering's replacement failed.
+wxString RenderingFailureReason(const platform::TReplacement& rendering) {
+  return SystemReason(rendering.Error(), "the image cannot be written");
 }
 
 } // namespace
@@ -212,8 +220,10 @@ int TProject::SaveToFile() {
   }
   // The record moves into place first, the PNG after it; a record that cannot be replaced leaves
   // both old files. A PNG that moves into place is made beside it while the record can still fail,
-  // and dropped then; one written in place is written only once the record is.
+  // and dropped then; one written in place is written only once the record is. A PNG that cannot be
+  // written fails the save once the record is in place.
   std::unique_ptr<platform::TReplacement> rendering;
+  wxString renderingFailure;
   try {
     stream->WriteInt(OutputWidth);
     stream->WriteInt(OutputHeight);
@@ -221,8 +231,12 @@ int TProject::SaveToFile() {
     stream->WriteFractal(*Fractal);
     stream->Stream->Finish();
     if (Image) {
+      errno = 0;
       rendering = platform::TReplacement::Open(RenderingPath(Name));
-      if (rendering && !rendering->InPlace() && !WriteRendering(*Image, *rendering)) {
+      if (!rendering) {
+        renderingFailure = OpenFailureReason();
+      } else if (!rendering->InPlace() && !WriteRendering(*Image, *rendering)) {
+        renderingFailure = RenderingFailureReason(*rendering);
         rendering.reset();
       }
     }
@@ -234,8 +248,18 @@ int TProject::SaveToFile() {
     ReportFailure(failure + WriteFailureReason(error));
     return -1;
   }
-  if (rendering && (!rendering->InPlace() || WriteRendering(*Image, *rendering))) {
-    rendering->Commit();
+  if (rendering) {
+    // A PNG written in place gets its bytes only now that the record is in place.
+    const bool written = !rendering->InPlace() || WriteRendering(*Image, *rendering);
+    if (!written || !rendering->Commit()) {
+      renderingFailure = RenderingFailureReason(*rendering);
+    }
+  }
+  // A new file that failed is gone before the message waits for the user.
+  rendering.reset();
+  if (!renderingFailure.empty()) {
+    ReportFailure(failure + renderingFailure);
+    return -1;
   }
   return 0;
 }

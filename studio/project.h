@@ -79,13 +79,14 @@ public:
   virtual int Render(int interval);
   // A random colour (channels 64..255) and a random constant C (components -1.00..0.99).
   virtual int RandomizeFractal();
-  // Writes the record to Path and then the rendering "Renderings/" + Name + ".png" (when there is
-  // an image and it can be written; a PNG that cannot is skipped without a message), each replaced
-  // as TReplacement does: by a new file moved over it where that keeps the file as it was, else in
-  // place. The record is replaced first. Returns 0; on failure -1 after the message "Could not
-  // write file '<Name>': <reason>", the reason the system's own for the call that failed: the
-  // caller keeps the project marked as changed. A record that cannot be replaced leaves the old
-  // record and the old PNG as they were (a record written in place may be left incomplete).
+  // Writes the record to Path and then, when there is an image, the rendering "Renderings/" + Name +
+  // ".png", each replaced as TReplacement does: by a new file moved over it where that keeps the file
+  // as it was, else in place. The record is replaced first. Returns 0; on failure -1 after the
+  // message "Could not write file '<Name>': <reason>", the reason the system's own for the call that
+  // failed: the caller keeps the project marked as changed. A record that cannot be replaced leaves
+  // the old record and the old PNG as they were (a record written in place may be left incomplete);
+  // a PNG that cannot fails the save after the record is in place, and leaves the old PNG as it was
+  // unless it was being written in place.
   virtual int SaveToFile();
   // Reads the record from Path and the rendering "Renderings/" + Name + ".png" when one can be
   // read (one with a side above MAX_RENDER_SIDE cannot). Returns 0; on failure -1 after the message

@@ -203,8 +203,8 @@ TEST_F(ProjectTest, UnwritablePathIsReportedAndWritesNothing) {
 
 // A file size limit makes the disk refuse bytes, as a full disk would: at 300 bytes the record (414)
 // fails while the PNG of a 1 x 1 image fits; at 2000 the record fits while a 64 x 64 noise PNG does
-// not. Neither file is replaced unless the record is complete, nor the PNG unless its own is, and no
-// new file stays behind.
+// not. Neither file is replaced unless the record is complete, nor the PNG unless its own is, each
+// failure is reported, and no new file stays behind.
 TEST_F(ProjectTest, FullDiskReplacesOnlyCompleteFilesAndOnlyWithTheRecord) {
   fs::create_directories("Renderings");
   const struct {
@@ -228,28 +228,22 @@ TEST_F(ProjectTest, FullDiskReplacesOnlyCompleteFilesAndOnlyWithTheRecord) {
       ASSERT_TRUE(limit.Set);
       result = project->SaveToFile();
     }
-    if (c.RecordWritten) {
-      EXPECT_EQ(result, 0);
-      EXPECT_TRUE(Errors.empty());
-      EXPECT_NE(FileBytes("a.fractal"), oldRecord);
-    } else {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': File too large"});
-      EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
-    }
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': File too large"});
+    EXPECT_EQ(FileBytes("a.fractal") != oldRecord, c.RecordWritten);
     EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng);
     EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"Renderings", "a.fractal"}));
     EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{"a.png"});
   }
 }
 
-// The record moves into place first. When it cannot, both old files stay, with the system's reason;
-// when the PNG cannot, the save goes on without a word.
+// The record moves into place first. When it cannot, both old files stay; when the PNG cannot, the new
+// record stays and the old PNG. Either fails the save with the system's reason.
 TEST_F(ProjectTest, RecordMovesFirstAndOneThatCannotLeavesBothOldFiles) {
   fs::create_directories("Renderings");
   const struct {
     const char* Failing;
-    bool Saved;
+    bool RecordSaved;
   } cases[] = {{"a.fractal", false}, {"Renderings/a.png", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Failing);
@@ -276,13 +270,11 @@ TEST_F(ProjectTest, RecordMovesFirstAndOneThatCannotLeavesBothOldFiles) {
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves[0], "a.fractal");
     EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng);
-    if (c.Saved) {
-      EXPECT_EQ(result, 0);
-      EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Device or resource busy"});
+    if (c.RecordSaved) {
       EXPECT_NE(FileBytes("a.fractal"), oldRecord);
     } else {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'a': Device or resource busy"});
       EXPECT_EQ(FileBytes("a.fractal"), oldRecord);
       EXPECT_EQ(moves.size(), 1u);
     }
@@ -407,11 +399,12 @@ TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
   project->Image = std::make_shared<platform::TPixmap>(3, 2);
   project->Image->SetPixel(2, 1, 0x80102030);
 
-  // Without "Renderings/": the record alone, and no message.
-  ASSERT_EQ(project->SaveToFile(), 0);
+  // Without "Renderings/": the record alone, and the rendering's failure.
+  ASSERT_EQ(project->SaveToFile(), -1);
   EXPECT_EQ(FileBytes("record.fractal").size(), 414u);
-  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Errors, std::vector<wxString>{"Could not write file 'name': No such file or directory"});
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+  Errors.clear();
 
   fs::create_directories("Renderings");
   ASSERT_EQ(project->SaveToFile(), 0);
@@ -421,11 +414,12 @@ TEST_F(ProjectTest, RenderingFollowsTheNameAndNeedsItsFolder) {
   EXPECT_EQ(png->GetPixel(2, 1), 0x80102030u);
   EXPECT_EQ(ListFolder("Renderings"), std::vector<std::string>{"name.png"});
 
-  // No image: the older PNG stays.
+  // No image: the older PNG stays, and nothing is said.
   const auto oldPng = FileBytes("Renderings/name.png");
   project->Image.reset();
   ASSERT_EQ(project->SaveToFile(), 0);
   EXPECT_EQ(FileBytes("Renderings/name.png"), oldPng);
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(ProjectTest, MarksWithoutAListChangeOnlyTheFlag) {

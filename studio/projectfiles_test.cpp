@@ -43,17 +43,17 @@ protected:
 };
 
 // A full disk or a failing one refuses the new file beside the old: the old one stays as it was, and
-// only the record's failure is reported.
+// the save fails with the system's reason. A PNG's failure comes after the new record is in place.
 TEST_F(ProjectFilesTest, NewFileThatCannotBeMadeLeavesTheOldOne) {
   fs::create_directories("Renderings");
   const struct {
     const char* Failing;
     int Error;
-    const char* Reason; // nullptr: the save goes on without a word
+    const char* Reason;
   } cases[] = {{"a.fractal", ENOSPC, "No space left on device"},
                {"a.fractal", EIO, "Input/output error"},
-               {"Renderings/a.png", ENOSPC, nullptr},
-               {"Renderings/a.png", EIO, nullptr}};
+               {"Renderings/a.png", ENOSPC, "No space left on device"},
+               {"Renderings/a.png", EIO, "Input/output error"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Failing) + " " + std::strerror(c.Error));
     Errors.clear();
@@ -71,13 +71,11 @@ TEST_F(ProjectFilesTest, NewFileThatCannotBeMadeLeavesTheOldOne) {
     const int result = SaveNewPair();
     platform::FileCalls() = platform::TFileCalls();
 
-    if (c.Reason != nullptr) {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(Errors, std::vector<wxString>{wxString("Could not write file 'a': ") + c.Reason});
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Errors, std::vector<wxString>{wxString("Could not write file 'a': ") + c.Reason});
+    if (std::string(c.Failing) == "a.fractal") {
       EXPECT_EQ(FileBytes("a.fractal"), oldRecord) << "the record was written in place";
     } else {
-      EXPECT_EQ(result, 0);
-      EXPECT_TRUE(Errors.empty());
       EXPECT_NE(FileBytes("a.fractal"), oldRecord);
     }
     EXPECT_EQ(FileBytes("Renderings/a.png"), oldPng) << "the PNG was written in place";
@@ -122,6 +120,39 @@ TEST_F(ProjectFilesTest, ReplacedFilesKeepTheirAclAndAttributesAndGainNone) {
   EXPECT_NE(InodeOf("a.fractal"), recordInode) << "the record was written in place, not moved";
   EXPECT_EQ(FileBytes("a.fractal").at(1), 0x03) << "1000 is 0x3E8";
   EXPECT_TRUE(Errors.empty());
+}
+
+// A new record or PNG is made as any new file in its folder: where the folder has a default ACL, the
+// ACL's mask follows the mode given to open, not the umask.
+TEST_F(ProjectFilesTest, NewFilesGetWhatAnyNewFileInTheirFolderGets) {
+  fs::create_directories("Renderings");
+  fs::create_directories("records");
+  if (!CommandOutput("setfacl -d -m u:65534:rw-,g::rw-,o::---,m::rwx Renderings records 2>&1")) {
+    GTEST_SKIP() << "no ACLs on " << Folder << " (or no setfacl)";
+  }
+  const mode_t oldMask = ::umask(022);
+  for (const char* plain : {"Renderings/plain", "records/plain"}) {
+    const int descriptor = ::open(plain, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    EXPECT_GE(descriptor, 0) << plain;
+    ::close(descriptor);
+  }
+  auto project = StandardProject("a", "records/a.fractal");
+  project->Image = NoiseImage(4);
+  const int result = project->SaveToFile();
+  ::umask(oldMask);
+  ASSERT_EQ(result, 0);
+  EXPECT_TRUE(Errors.empty());
+
+  const auto aclOf = [](const char* path) {
+    return CommandOutput(std::string("getfacl --omit-header --numeric ") + path + " 2>&1")
+        .value_or("no getfacl");
+  };
+  const std::string plain = aclOf("Renderings/plain");
+  ASSERT_NE(plain.find("mask::rw-"), std::string::npos) << plain;
+  EXPECT_EQ(aclOf("Renderings/a.png"), plain);
+  EXPECT_EQ(aclOf("records/a.fractal"), aclOf("records/plain"));
+  EXPECT_EQ(ModeOf("Renderings/a.png"), ModeOf("Renderings/plain"));
+  EXPECT_EQ(ModeOf("records/a.fractal"), ModeOf("records/plain"));
 }
 
 // A folder flag of the file system's, set while the guard lives.
