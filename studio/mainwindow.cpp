@@ -261,7 +261,8 @@ int TMainWindow::DispatchSaveAs(TMainWindow& window, wxCommandEvent& /*event*/) 
   if (project->SaveToFile() == 0) {
     project->MarkUnchanged();
   } else {
-    // Nothing was written there: the project stays with the file it has.
+    // The save failed (the record there may be written when its rendering failed after it): the
+    // project stays with the file it has.
     project->SetPath(oldPath);
   }
   return 0;
