@@ -296,6 +296,29 @@ TEST(VideoDriverSetting, NamesADriverThatCannotStartAndTakesAnEmptyOneForNone) {
   EXPECT_EQ(empty.WaitExit(std::chrono::seconds(30)), 0);
 }
 
+// Started without standard output, or without all three standard streams, the game plays as ever: the
+// trace goes nowhere, and no file of the game's takes a stream's place.
+TEST(ClosedStandardStreams, TheTraceGoesNowhereAndEscapeEnds) {
+  const struct {
+    const char* Closed;
+    std::vector<platform::testing::TDescriptor> Descriptors;
+  } cases[] = {
+      {"standard output", {{1, -1}}},
+      {"standard input, output and error", {{0, -1}, {1, -1}, {2, -1}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Closed);
+    platform::testing::TChildProcess game((fs::path(KELVRAHACK_FOLDER) / "kelvrahack").string(), {}, false,
+                                          false, {}, test.Descriptors);
+    const platform::testing::TXScreen screen;
+    const platform::testing::TWindowId window = screen.WaitFor("kelvrahack", std::chrono::seconds(30));
+    ASSERT_NE(window, 0u);
+    // D turns the trace on; each move then writes its line
+    ASSERT_TRUE(screen.Keys(window, "d Right Right Left Escape"));
+    EXPECT_EQ(game.WaitExit(std::chrono::seconds(30)), 0);
+  }
+}
+
 // The shipped game: the hall, the surface, a generated level below it and back.
 TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
   TGameProcess game(fs::path(KELVRAHACK_FOLDER) / "kelvrahack");

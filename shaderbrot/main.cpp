@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/messagebox.h"
+#include "platform/stdstreams.h"
 #include "platform/timer.h"
 #include "platform/typeregistry.h"
 #include "platform/window.h"
@@ -93,5 +94,6 @@ int CheckGLSLSupport() {
 } // namespace kelvra::shaderbrot
 
 int main() {
+  kelvra::platform::OpenClosedStandardStreams();
   kelvra::shaderbrot::RunViewer();
 }
