@@ -9,7 +9,8 @@ struct SDL_Window;
 namespace kelvra::platform {
 
 // Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
-// on a screen are tried (not the offscreen or dummy ones, which would run without any window).
+// on a screen are tried (not the offscreen or dummy ones, which would run without any window), and
+// the Wayland one only where a compositor answers (WaylandCompositorAnswers).
 // False when none of them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
 bool StartVideo();
 
