@@ -31,6 +31,12 @@ bool ShowsWindows(std::string_view driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
+// What failed, followed by SDL's reason when it gives one.
+std::string WithSDLReason(const char* failure) {
+  const std::string reason = SDL_GetError();
+  return reason.empty() ? failure : failure + (": " + reason);
+}
+
 // Starts SDL's video part with the first of the drivers (a comma-separated list) that finds its
 // display, as SDL_VIDEODRIVER would name them.
 bool StartWith(const std::string& drivers) {
@@ -99,6 +105,10 @@ void EndWithoutVideo(std::string_view program) {
   EndWithoutDisplay(program);
 }
 
+void EndWithoutWindow(std::string_view program, const TGLWindow& window) {
+  EndWithError(std::string(program) + " " + window.Failure() + "\n");
+}
+
 TGLWindow::~TGLWindow() {
   if (Context != nullptr) {
     SDL_GL_DeleteContext(Context);
@@ -109,9 +119,11 @@ TGLWindow::~TGLWindow() {
 }
 
 bool TGLWindow::Open(int width, int height, const std::string& title, bool depthBuffer) {
+  FailureText.clear();
   // A click that focuses the window counts as a click
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!StartVideo()) {
+    FailureText = WithSDLReason("could not start SDL's video part");
     return false;
   }
 
@@ -126,10 +138,12 @@ bool TGLWindow::Open(int width, int height, const std::string& title, bool depth
   Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (Window == nullptr) {
+    FailureText = WithSDLReason("could not open an OpenGL window");
     return false;
   }
   Context = SDL_GL_CreateContext(Window);
   if (Context == nullptr) {
+    FailureText = WithSDLReason("could not make the OpenGL context of its window");
     SDL_DestroyWindow(Window);
     Window = nullptr;
     return false;
