@@ -46,8 +46,10 @@ void ReadField(lua_State* state, int table, const char* name, T& target, Convert
 }
 
 // The state of the last handler dropped without Close: the process is ending, and the pointer keeps
-// the state's memory in use until it has ended.
-lua_State* UnclosedState = nullptr;
+// the state's memory in use until it has ended. Nothing reads it, so it is volatile: the compiler
+// would drop a plain store, and the leak checker that runs after the exit handlers would find the
+// state unreferenced.
+lua_State* volatile UnclosedState = nullptr;
 
 // Pushes the globals table of the game's state onto thread, a thread of that state (or the state
 // itself); a coroutine's own globals may differ. The game's stack is as it was.

@@ -9,6 +9,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/stdstreams.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 
@@ -66,6 +67,7 @@ int RunProgram() {
 } // namespace kelvra::dungeon
 
 int main() {
+  kelvra::platform::OpenClosedStandardStreams();
   // An exception the game's own code lets through ends it with a message, not through std::terminate.
   return kelvra::dungeon::Guarded([] { return kelvra::dungeon::RunProgram(); },
                                   [] { return std::string("running the game"); });

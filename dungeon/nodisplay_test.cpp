@@ -16,4 +16,9 @@ TEST(GameWithoutDisplay, AnEmptyOrRelativeRuntimeFolderGivesNoOtherLine) {
                                                                                 "kelvrahack");
 }
 
+TEST(GameWithoutDisplay, AWaylandEndpointThatIsNoCompositorGivesTheDisplayLine) {
+  kelvra::platform::testing::ExpectWaylandEndpointsThatAreNoCompositorGiveTheDisplayLine(KELVRAHACK_PATH,
+                                                                                         "kelvrahack");
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dungeon/testing/gameprocess.h"
+#include "platform/testing/xserver.h"
 
 namespace kelvra::dungeon {
 namespace {
@@ -294,6 +295,62 @@ TEST(VideoDriverSetting, NamesADriverThatCannotStartAndTakesAnEmptyOneForNone) {
   ASSERT_NE(window, 0u);
   screen.RequestClose(window);
   EXPECT_EQ(empty.WaitExit(std::chrono::seconds(30)), 0);
+}
+
+// Started without standard output, or without all three standard streams, the game plays as ever: the
+// trace goes nowhere, and no file of the game's takes a stream's place.
+TEST(ClosedStandardStreams, TheTraceGoesNowhereAndEscapeEnds) {
+  const struct {
+    const char* Closed;
+    std::vector<platform::testing::TDescriptor> Descriptors;
+  } cases[] = {
+      {"standard output", {{1, -1}}},
+      {"standard input, output and error", {{0, -1}, {1, -1}, {2, -1}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Closed);
+    platform::testing::TChildProcess game((fs::path(KELVRAHACK_FOLDER) / "kelvrahack").string(), {}, false,
+                                          false, {}, test.Descriptors);
+    const platform::testing::TXScreen screen;
+    const platform::testing::TWindowId window = screen.WaitFor("kelvrahack", std::chrono::seconds(30));
+    ASSERT_NE(window, 0u);
+    // D turns the trace on; each move then writes its line
+    ASSERT_TRUE(screen.Keys(window, "d Right Right Left Escape"));
+    EXPECT_EQ(game.WaitExit(std::chrono::seconds(30)), 0);
+  }
+}
+
+// The game on an X server of its own that is killed while it runs: it ends by itself, soon, with
+// Xlib's exit code and, in a sanitized build, without a report (the game's Lua state, never closed,
+// stays in use to the end).
+TEST(LostDisplay, TheGameEndsByItselfWithoutAReport) {
+  const fs::path log = "kelvrahack-lost-display-" + std::to_string(getpid()) + ".txt";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    platform::testing::TXServer server;
+    ASSERT_FALSE(server.Display().empty());
+    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(output, 0);
+    platform::testing::TChildProcess game((fs::path(KELVRAHACK_FOLDER) / "kelvrahack").string(),
+                                          {"DISPLAY=" + server.Display(), "LP_NUM_THREADS=0"}, false, false,
+                                          {}, {{1, output}, {2, output}});
+    close(output);
+    {
+      // The first frame is drawn once the game stands; the test's own connection goes before the server
+      const platform::testing::TXScreen screen(server.Display());
+      const platform::testing::TWindowId window = screen.WaitFor("kelvrahack", std::chrono::seconds(30));
+      ASSERT_NE(window, 0u);
+      ASSERT_FALSE(screen.WaitForNewStableFrame(window, {}, std::chrono::seconds(30)).Rgb.empty());
+    }
+    server.Kill();
+    const std::optional<int> code = game.WaitExit(std::chrono::seconds(10));
+    ASSERT_TRUE(code.has_value()) << "still running 10 s after its X server was killed";
+    EXPECT_GT(*code, 0);
+    std::ostringstream text;
+    text << std::ifstream(log).rdbuf();
+    EXPECT_EQ(text.str().find("Sanitizer"), std::string::npos) << text.str();
+  }
+  fs::remove(log);
 }
 
 // The shipped game: the hall, the surface, a generated level below it and back.

@@ -3,6 +3,7 @@
 
 #include "platform/display.h"
 #include "platform/fatal.h"
+#include "platform/wayland.h"
 
 #include <SDL2/SDL.h>
 
@@ -30,29 +31,31 @@ bool ShowsWindows(std::string_view driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
-// Whether a Wayland compositor could be reached at all: without a socket of its own or an absolute
-// display path, the client library looks in XDG_RUNTIME_DIR, which it takes only as an absolute path
-// (it complains on standard error when that is not set, empty or relative).
-bool WaylandReachable() {
-  const char* const display = std::getenv("WAYLAND_DISPLAY");
-  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
-  return std::getenv("WAYLAND_SOCKET") != nullptr || (display != nullptr && display[0] == '/') ||
-         (runtime != nullptr && runtime[0] == '/');
+// What failed, followed by SDL's reason when it gives one.
+std::string WithSDLReason(const char* failure) {
+  const std::string reason = SDL_GetError();
+  return reason.empty() ? failure : failure + (": " + reason);
 }
 
-// The drivers to try, in SDL's own order, as the comma-separated list its driver hint takes.
-std::string WindowDrivers() {
-  std::string list;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const std::string_view driver = SDL_GetVideoDriver(i);
-    if (ShowsWindows(driver) && (driver != "wayland" || WaylandReachable())) {
-      if (!list.empty()) {
-        list += ',';
-      }
-      list += driver;
-    }
+// Starts SDL's video part with the first of the drivers (a comma-separated list) that finds its
+// display, as SDL_VIDEODRIVER would name them.
+bool StartWith(const std::string& drivers) {
+  if (drivers.empty()) {
+    return false;
   }
-  return list;
+  // SDL_VIDEODRIVER outranks a hint of normal priority even when it is set but empty, and for that
+  // value SDL would try every driver it has, the offscreen one included.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
+void Append(std::string& list, std::string_view driver) {
+  if (!list.empty()) {
+    list += ',';
+  }
+  list += driver;
 }
 
 } // namespace
@@ -69,16 +72,27 @@ bool StartVideo() {
     }
     return true;
   }
-  const std::string drivers = WindowDrivers();
-  if (drivers.empty()) {
-    return false;
+  // The drivers that show windows, in SDL's own order. SDL's Wayland driver crashes on a connection
+  // that is no compositor's, so it is tried only when those before it did not start and a
+  // compositor answers; it comes after the X one, and a program on an X display never asks.
+  std::string before;
+  std::string after;
+  bool wayland = false;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view driver = SDL_GetVideoDriver(i);
+    if (driver == "wayland") {
+      wayland = true;
+    } else if (ShowsWindows(driver)) {
+      Append(wayland ? after : before, driver);
+    }
   }
-  // SDL_VIDEODRIVER outranks a hint of normal priority even when it is set but empty, and for that
-  // value SDL would try every driver it has, the offscreen one included.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  return started;
+  if (StartWith(before)) {
+    return true;
+  }
+  if (wayland && WaylandCompositorAnswers()) {
+    after = after.empty() ? "wayland" : "wayland," + after;
+  }
+  return StartWith(after);
 }
 
 void EndWithoutVideo(std::string_view program) {
@@ -91,6 +105,10 @@ void EndWithoutVideo(std::string_view program) {
   EndWithoutDisplay(program);
 }
 
+void EndWithoutWindow(std::string_view program, const TGLWindow& window) {
+  EndWithError(std::string(program) + " " + window.Failure() + "\n");
+}
+
 TGLWindow::~TGLWindow() {
   if (Context != nullptr) {
     SDL_GL_DeleteContext(Context);
@@ -101,9 +119,11 @@ TGLWindow::~TGLWindow() {
 }
 
 bool TGLWindow::Open(int width, int height, const std::string& title, bool depthBuffer) {
+  FailureText.clear();
   // A click that focuses the window counts as a click
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!StartVideo()) {
+    FailureText = WithSDLReason("could not start SDL's video part");
     return false;
   }
 
@@ -118,10 +138,12 @@ bool TGLWindow::Open(int width, int height, const std::string& title, bool depth
   Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (Window == nullptr) {
+    FailureText = WithSDLReason("could not open an OpenGL window");
     return false;
   }
   Context = SDL_GL_CreateContext(Window);
   if (Context == nullptr) {
+    FailureText = WithSDLReason("could not make the OpenGL context of its window");
     SDL_DestroyWindow(Window);
     Window = nullptr;
     return false;

@@ -9,7 +9,8 @@ struct SDL_Window;
 namespace kelvra::platform {
 
 // Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
-// on a screen are tried (not the offscreen or dummy ones, which would run without any window).
+// on a screen are tried (not the offscreen or dummy ones, which would run without any window), and
+// the Wayland one only where a compositor answers (WaylandCompositorAnswers).
 // False when none of them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
 bool StartVideo();
 
@@ -28,9 +29,11 @@ public:
   // Opens a window (never full screen) whose client area is width x height pixels, with a
   // double-buffered OpenGL legacy (not core-profile) context (and a depth buffer when asked) made current.
   // Starts the video part (StartVideo) when needed. False when it cannot start or when the window or
-  // the context cannot be made.
+  // the context cannot be made; Failure() then says which, with SDL's reason.
   bool Open(int width, int height, const std::string& title, bool depthBuffer);
   bool IsOpen() const { return Window != nullptr; }
+  // What the last Open could not do, as "could not ...: reason"; empty after one that succeeded.
+  const std::string& Failure() const { return FailureText; }
 
   // Shows the back buffer; never waits for the vertical blank.
   void Flip();
@@ -44,6 +47,11 @@ private:
   void* Context = nullptr; // SDL_GLContext
   int ClientWidth = 0;
   int ClientHeight = 0;
+  std::string FailureText;
 };
+
+// Ends a program whose window did not open with one line on standard error, the program's name and
+// the window's Failure(), and exit code -1.
+[[noreturn]] void EndWithoutWindow(std::string_view program, const TGLWindow& window);
 
 } // namespace kelvra::platform

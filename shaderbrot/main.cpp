@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/messagebox.h"
+#include "platform/stdstreams.h"
 #include "platform/timer.h"
 #include "platform/typeregistry.h"
 #include "platform/window.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
 
-platform::TGLWindow& Window() {
-  static platform::TGLWindow window;
-  return window;
-}
-
 std::string GLText(GLenum name) {
   const GLubyte* const text = glGetString(name);
   return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
@@ -32,11 +28,15 @@ std::string GLText(GLenum name) {
 
 } // namespace
 
-int InitGraphics() {
+// Opens the viewer's window and sets up its projection, or ends the program with one line that says
+// what failed: without the window or its context GL has no texts, and the GLSL check would blame GLSL.
+int InitGraphics(platform::TGLWindow& window) {
   if (!platform::StartVideo()) {
     platform::EndWithoutVideo("shaderbrot");
   }
-  Window().Open(SCREEN_WIDTH, SCREEN_HEIGHT, "shaderbrot", true);
+  if (!window.Open(SCREEN_WIDTH, SCREEN_HEIGHT, "shaderbrot", true)) {
+    platform::EndWithoutWindow("shaderbrot", window);
+  }
   glewInit();
 
   glMatrixMode(GL_PROJECTION);
@@ -48,10 +48,8 @@ int InitGraphics() {
 }
 
 int CheckGLSLSupport() {
-  // Without a context there are no texts, so this fails too; a driver that claims GLSL by its
-  // version alone must also provide the entry points
-  if (!Window().IsOpen() || !ReportsGLSL(GLText(GL_EXTENSIONS), GLText(GL_VERSION)) ||
-      !ShaderEntryPointsLoaded()) {
+  // A driver that claims GLSL by its version alone must also provide the entry points
+  if (!ReportsGLSL(GLText(GL_EXTENSIONS), GLText(GL_VERSION)) || !ShaderEntryPointsLoaded()) {
     platform::ShowWarning("Warnung", "GLSL wird nicht unterstützt.");
     std::exit(0);
   }
@@ -61,7 +59,10 @@ int CheckGLSLSupport() {
 [[noreturn]] void RunViewer() {
   platform::ChangeToProgramFolder();
   platform::RegisterType("TMandelBrotSet");
-  InitGraphics();
+  // Not of static storage: when Xlib ends the program on a lost connection, the exit handlers must
+  // not take the window down through it.
+  platform::TGLWindow window;
+  InitGraphics(window);
   CheckGLSLSupport();
 
   TMandelBrotSet view;
@@ -84,7 +85,7 @@ int CheckGLSLSupport() {
         view.SetZoomRect(x, y, 1600, 1200, SCREEN_WIDTH, SCREEN_HEIGHT);
       }
     }
-    Window().Flip();
+    window.Flip();
     timer.Wait();
   }
   std::exit(0);
@@ -93,5 +94,6 @@ int CheckGLSLSupport() {
 } // namespace kelvra::shaderbrot
 
 int main() {
+  kelvra::platform::OpenClosedStandardStreams();
   kelvra::shaderbrot::RunViewer();
 }

@@ -16,4 +16,9 @@ TEST(ViewerWithoutDisplay, AnEmptyOrRelativeRuntimeFolderGivesNoOtherLine) {
                                                                                 "shaderbrot");
 }
 
+TEST(ViewerWithoutDisplay, AWaylandEndpointThatIsNoCompositorGivesTheDisplayLine) {
+  kelvra::platform::testing::ExpectWaylandEndpointsThatAreNoCompositorGiveTheDisplayLine(SHADERBROT_PROGRAM,
+                                                                                         "shaderbrot");
+}
+
 } // namespace

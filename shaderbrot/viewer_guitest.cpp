@@ -3,11 +3,17 @@
 
 #include "platform/testing/childprocess.h"
 #include "platform/testing/xscreen.h"
+#include "platform/testing/xserver.h"
 #include "shaderbrot/testing/reference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,7 @@ using platform::testing::TChildProcess;
 using platform::testing::TImage;
 using platform::testing::TWindowId;
 using platform::testing::TXScreen;
+using platform::testing::TXServer;
 
 constexpr auto TIMEOUT = 30s;
 
@@ -130,6 +137,65 @@ TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
     ASSERT_TRUE(Screen.Keys(box, "Return"));
     EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
   }
+}
+
+// Where the window or its GL context cannot be made, the viewer says so in one line with SDL's reason
+// and ends with -1; it neither blames GLSL nor waits on a box.
+TEST(ViewerWithoutAGLWindow, SaysWhatFailedInOneLine) {
+  TXServer withoutGLX({"-extension", "GLX"});
+  ASSERT_FALSE(withoutGLX.Display().empty());
+  const struct {
+    const char* Name;
+    std::vector<std::string> Environment;
+  } cases[] = {
+      {"an X server without GLX", {"DISPLAY=" + withoutGLX.Display()}},
+      {"SDL's dummy driver", {"SDL_VIDEODRIVER=dummy"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TChildProcess viewer(SHADERBROT_PROGRAM, test.Environment, true, true);
+    ASSERT_TRUE(viewer.Started());
+    EXPECT_EQ(viewer.WaitExit(TIMEOUT), 255);
+    const std::string output = viewer.ReadAll();
+    const std::string start = "shaderbrot could not open an OpenGL window: ";
+    EXPECT_EQ(output.substr(0, start.size()), start) << output;
+    EXPECT_GT(output.size(), start.size() + 1) << "no reason given";
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_EQ(output.back(), '\n');
+  }
+}
+
+// The viewer on an X server of its own that is killed while it draws: it ends by itself, soon, with
+// Xlib's exit code and, in a sanitized build, without a report. A window taken down from an exit
+// handler through the dead connection would spin there in some runs only, so it runs ten times, with
+// Mesa drawing in the program's own thread as in the sanitized suite (where such runs are frequent).
+TEST(ViewerOnALostDisplay, EndsByItselfEachTime) {
+  const std::string log = "shaderbrot-lost-display-" + std::to_string(getpid()) + ".txt";
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TXServer server;
+    ASSERT_FALSE(server.Display().empty());
+    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(output, 0);
+    TChildProcess viewer(SHADERBROT_PROGRAM, {"DISPLAY=" + server.Display(), "LP_NUM_THREADS=0"}, false,
+                         false, {}, {{1, output}, {2, output}});
+    close(output);
+    {
+      // The test's own connection goes before the server does
+      const TXScreen screen(server.Display());
+      const TWindowId window = screen.WaitFor("shaderbrot", TIMEOUT);
+      ASSERT_NE(window, 0u);
+      ASSERT_FALSE(screen.WaitForNewStableFrame(window, {}, TIMEOUT).Rgb.empty());
+    }
+    server.Kill();
+    const std::optional<int> code = viewer.WaitExit(10s);
+    ASSERT_TRUE(code.has_value()) << "still running 10 s after its X server was killed";
+    EXPECT_GT(*code, 0);
+    std::ostringstream text;
+    text << std::ifstream(log).rdbuf();
+    EXPECT_EQ(text.str().find("Sanitizer"), std::string::npos) << text.str();
+  }
+  std::remove(log.c_str());
 }
 
 } // namespace

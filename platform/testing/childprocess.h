@@ -20,14 +20,23 @@ extern char** environ;
 
 namespace kelvra::platform::testing {
 
+// A descriptor the program starts with: Number is a copy of the test's descriptor From (which may be
+// marked close-on-exec), or is closed when From is -1.
+struct TDescriptor {
+  int Number;
+  int From;
+};
+
 class TChildProcess {
 public:
   // extraEnvironment: "NAME=value" entries set NAME, a bare "NAME" removes it from the inherited
   // environment. captureError sends standard error to the same pipe as standard output. A program
-  // named without a "/" is looked for on PATH; arguments follow its name.
+  // named without a "/" is looked for on PATH; arguments follow its name. The descriptors are set
+  // up after the pipe, in their order.
   TChildProcess(const std::string& program, const std::vector<std::string>& extraEnvironment,
                 bool captureOutput = false, bool captureError = false,
-                const std::vector<std::string>& arguments = {}) {
+                const std::vector<std::string>& arguments = {},
+                const std::vector<TDescriptor>& descriptors = {}) {
     std::vector<std::string> environment;
     std::vector<std::string> removed;
     for (const std::string& entry : extraEnvironment) {
@@ -55,6 +64,14 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
       }
       posix_spawn_file_actions_addclose(&actions, fds[0]);
+    }
+    for (const TDescriptor& descriptor : descriptors) {
+      if (descriptor.From < 0) {
+        posix_spawn_file_actions_addclose(&actions, descriptor.Number);
+      } else {
+        // A descriptor given its own number keeps it, without FD_CLOEXEC
+        posix_spawn_file_actions_adddup2(&actions, descriptor.From, descriptor.Number);
+      }
     }
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
