@@ -21,6 +21,10 @@ namespace {
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
 
+// The viewer's window while RunViewer runs. The window itself is RunViewer's, not of static storage:
+// when Xlib ends the program on a lost connection, the exit handlers must not take it down through it.
+platform::TGLWindow* ViewerWindow = nullptr;
+
 std::string GLText(GLenum name) {
   const GLubyte* const text = glGetString(name);
   return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
@@ -30,10 +34,11 @@ std::string GLText(GLenum name) {
 
 // Opens the viewer's window and sets up its projection, or ends the program with one line that says
 // what failed: without the window or its context GL has no texts, and the GLSL check would blame GLSL.
-int InitGraphics(platform::TGLWindow& window) {
+int InitGraphics() {
   if (!platform::StartVideo()) {
     platform::EndWithoutVideo("shaderbrot");
   }
+  platform::TGLWindow& window = *ViewerWindow;
   if (!window.Open(SCREEN_WIDTH, SCREEN_HEIGHT, "shaderbrot", true)) {
     platform::EndWithoutWindow("shaderbrot", window);
   }
@@ -59,10 +64,9 @@ int CheckGLSLSupport() {
 [[noreturn]] void RunViewer() {
   platform::ChangeToProgramFolder();
   platform::RegisterType("TMandelBrotSet");
-  // Not of static storage: when Xlib ends the program on a lost connection, the exit handlers must
-  // not take the window down through it.
   platform::TGLWindow window;
-  InitGraphics(window);
+  ViewerWindow = &window;
+  InitGraphics();
   CheckGLSLSupport();
 
   TMandelBrotSet view;
