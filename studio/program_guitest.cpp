@@ -199,12 +199,20 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   project->SetPath(wxString::FromUTF8((Folder / "Fractals/kugel.fractal").string()));
   ASSERT_EQ(project->SaveToFile(), 0);
   Launch();
+  // The folder's project becomes current, and its row selected, only once the folder has loaded; a
+  // Ctrl-R before that finds no current project and does nothing. The main window shows black before
+  // its first paint too, so the key waits for what a user sees first: the row in the selection's blue.
+  const kelvra::platform::testing::TWindowId main = std::stoul(MainId);
+  ASSERT_TRUE(WaitFor([&] {
+    return Screen.Capture(main).Count(0, 0, 250, 150, [](int r, int g, int b) {
+      return b >= 160 && b - r >= 100 && b - g >= 50;
+    }) > 1000;
+  })) << "the list shows no selected row";
   // Plain variables, as the lambda below captures them (clang 14 cannot capture structured bindings).
   const auto centre = ViewCentre();
   const int x = centre.first;
   const int y = centre.second;
-  // Nothing rendered yet: the view turns black once it first paints (the loading window may still
-  // stand over it, or GTK's background show, just after the main window appears).
+  // Nothing rendered yet: the view shows the project's black background.
   EXPECT_TRUE(WaitFor([&] {
     return ScreenPixel(x, y) == std::array<int, 3>{0, 0, 0};
   })) << "the view shows no black before the render";
