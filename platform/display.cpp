@@ -9,14 +9,13 @@
 
 namespace kelvra::platform {
 
-TDisplayConnection::TDisplayConnection() : Connection(XOpenDisplay(nullptr)) {}
-
-void TDisplayConnection::TCloser::operator()(_XDisplay* display) const {
-  XCloseDisplay(display);
-}
-
 bool DisplayReachable() {
-  return TDisplayConnection().IsOpen();
+  Display* const display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return false;
+  }
+  XCloseDisplay(display);
+  return true;
 }
 
 std::string NoDisplayText(std::string_view program, const char* display) {

@@ -1,11 +1,7 @@
 // The studio's application object and its program entry.
 #pragma once
 
-#include "platform/display.h"
-
 #include <wx/app.h>
-
-#include <memory>
 
 namespace kelvra::studio {
 
@@ -16,17 +12,18 @@ class TApp : public wxApp {
 public:
   // The main window; a toolkit top-level window, so the toolkit owns it. Null until OnInit.
   TMainWindow* MainWin = nullptr;
-  // The connection of the display check, kept until the toolkit has its own (OnInit lets it go),
-  // so that the check is never the last client whose leaving resets the X server.
-  std::unique_ptr<platform::TDisplayConnection> DisplayCheck;
 
+  // The toolkit's start, which starts GTK with the program's arguments; where GTK cannot start, the
+  // program ends with one line that names the display or backend GTK tried.
+  bool Initialize(int& argc, wxChar** argv) override;
   bool OnInit() override;
 };
 
 // The one application object; the toolkit owns it, this only refers to it.
 extern TApp* App;
 
-// Program entry: starts the libraries, builds the menu captions, runs the event loop.
+// Program entry: starts the libraries, builds the menu captions, runs the event loop; the event
+// loop's result, or non-zero when the toolkit could not start.
 int AppMain(int argc, char** argv);
 
 } // namespace kelvra::studio

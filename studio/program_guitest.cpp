@@ -14,9 +14,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -199,12 +202,20 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   project->SetPath(wxString::FromUTF8((Folder / "Fractals/kugel.fractal").string()));
   ASSERT_EQ(project->SaveToFile(), 0);
   Launch();
+  // The folder's project becomes current, and its row selected, only once the folder has loaded; a
+  // Ctrl-R before that finds no current project and does nothing. The main window shows black before
+  // its first paint too, so the key waits for what a user sees first: the row in the selection's blue.
+  const kelvra::platform::testing::TWindowId main = std::stoul(MainId);
+  ASSERT_TRUE(WaitFor([&] {
+    return Screen.Capture(main).Count(0, 0, 250, 150, [](int r, int g, int b) {
+      return b >= 160 && b - r >= 100 && b - g >= 50;
+    }) > 1000;
+  })) << "the list shows no selected row";
   // Plain variables, as the lambda below captures them (clang 14 cannot capture structured bindings).
   const auto centre = ViewCentre();
   const int x = centre.first;
   const int y = centre.second;
-  // Nothing rendered yet: the view turns black once it first paints (the loading window may still
-  // stand over it, or GTK's background show, just after the main window appears).
+  // Nothing rendered yet: the view shows the project's black background.
   EXPECT_TRUE(WaitFor([&] {
     return ScreenPixel(x, y) == std::array<int, 3>{0, 0, 0};
   })) << "the view shows no black before the render";
@@ -226,13 +237,57 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
+// Where GTK cannot start on the display or backend that it is given, though the X display of DISPLAY
+// works, the program ends with exit code 255 and one line that names what GTK tried; no Wayland
+// compositor or broadway server is reachable.
+TEST(ProgramWithoutItsToolkit, EndsWithOneLineNamingTheBackendOrDisplayThatGtkTried) {
+  struct TCase {
+    std::vector<std::string> Settings;
+    std::vector<std::string> Arguments;
+    std::string Line;
+  };
+  const std::string needs = "kelvra-fractal needs a display, but ";
+  const std::vector<TCase> cases{
+      {{"GDK_BACKEND=wayland"}, {}, needs + "could not open one through GDK_BACKEND \"wayland\"."},
+      {{"GDK_BACKEND="}, {}, needs + "GDK_BACKEND is empty, so no backend was tried."},
+      {{"GDK_BACKEND=nonsense"}, {}, needs + "could not open one through GDK_BACKEND \"nonsense\"."},
+      {{"GDK_BACKEND=broadway", "BROADWAY_DISPLAY=:1999"},
+       {},
+       needs + "could not open one through GDK_BACKEND \"broadway\"."},
+      {{}, {"--display=:1999"}, needs + "could not open the display \":1999\" given with --display."},
+      {{}, {"--display", ":1999"}, needs + "could not open the display \":1999\" given with --display."},
+      {{"GDK_BACKEND=x11"},
+       {"--display=:1999"},
+       needs + "could not open the display \":1999\" given with --display."},
+      {{"GDK_BACKEND=wayland"},
+       {"--display=:1999"},
+       needs + "could not open the display \":1999\" given with --display through GDK_BACKEND \"wayland\"."},
+  };
+  for (const TCase& test : cases) {
+    std::vector<std::string> environment{"GDK_BACKEND", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                         "XDG_RUNTIME_DIR"};
+    environment.insert(environment.end(), test.Settings.begin(), test.Settings.end());
+    std::string arguments;
+    for (const std::string& argument : test.Arguments) {
+      arguments += " " + argument;
+    }
+    SCOPED_TRACE(::testing::PrintToString(test.Settings) + arguments);
+    kelvra::platform::testing::TChildProcess child(KELVRA_PROGRAM, environment, true, true, test.Arguments);
+    ASSERT_TRUE(child.Started());
+    const std::optional<int> code = child.WaitExit(30s);
+    ASSERT_TRUE(code.has_value()) << "still running after 30 s";
+    EXPECT_EQ(*code, 255);
+    EXPECT_EQ(child.ReadAll(), test.Line + "\n");
+  }
+}
+
 // An X server that no client holds resets when its last client leaves (Xvfb without -noreset),
-// and a toolkit connecting during the reset finds no display. The display check's connection must
-// therefore still be open when the toolkit's opens; then the main window shows, and Ctrl-Q ends
-// the program.
-TEST_F(ProgramTest, OnAServerThatResetsTheDisplayCheckStaysConnectedUntilTheToolkitIs) {
-  // -audit 4 logs each connection with the client's pid, and each disconnection; no client of the
-  // test connects before the program's toolkit has.
+// and a toolkit connecting during the reset finds no display. So from the program's first connection
+// on, some connection of the program must hold the server (a check that connected and left before
+// the toolkit would leave it without a client); then the main window shows, and Ctrl-Q ends the
+// program.
+TEST_F(ProgramTest, OnAServerThatResetsTheProgramHoldsAConnectionFromItsFirstOn) {
+  // -audit 4 logs each connection with the client's pid, and each disconnection.
   kelvra::platform::testing::TChildProcess server(
       "Xvfb", {}, true, true, {"-displayfd", "1", "-audit", "4", "-screen", "0", "1024x768x24"});
   ASSERT_TRUE(server.Started());
@@ -251,32 +306,46 @@ TEST_F(ProgramTest, OnAServerThatResetsTheDisplayCheckStaysConnectedUntilTheTool
   } while (number && (number->empty() || number->find_first_not_of("0123456789") != std::string::npos));
   ASSERT_TRUE(number) << "Xvfb gave no display number";
   const std::string display = ":" + *number;
-  Spawn(display);
 
-  // The program's connections as the server logs them ("client 3 connected from local host
-  // ( uid=0 gid=0 pid=123 )", "client 3 disconnected"), until its second opens.
+  // The program lists its project folder once its main window shows. No client of the test connects
+  // before that, since a connection of the test would hold the server in the program's stead.
+  const struct TWatch {
+    const int Fd = inotify_init1(IN_CLOEXEC);
+    ~TWatch() { close(Fd); }
+  } watch;
+  ASSERT_GE(inotify_add_watch(watch.Fd, (Folder / "Fractals").c_str(), IN_OPEN), 0);
+  Spawn(display);
+  pollfd listed{watch.Fd, POLLIN, 0};
+  ASSERT_EQ(poll(&listed, 1, 60000), 1) << "the program did not list its project folder";
+  const TXScreen screen(display);
+  ASSERT_TRUE(screen.Connected());
+
+  // The connections as the server logged them ("client 3 connected from local host ( uid=0 gid=0
+  // pid=123 )", "client 3 disconnected") up to the test's own: the program's open ones never fall
+  // to none.
   const std::string ofProgram = "pid=" + std::to_string(Pid) + " )";
-  std::string check; // the client number of the first, the display check's
-  int opened = 0;
-  while (opened < 2) {
+  const std::string ofTest = "pid=" + std::to_string(getpid()) + " )";
+  std::set<std::string> open;
+  for (;;) {
     const std::optional<std::string> line = server.ReadLine(60s);
-    ASSERT_TRUE(line) << "the program opened " << opened << " connections";
+    ASSERT_TRUE(line) << "the server logged no connection of the test";
     std::istringstream words(*line);
     std::string word;
     std::string client;
     while (words >> word && word != "client") {
     }
     words >> client >> word;
+    if (word == "connected" && line->find(ofTest) != std::string::npos) {
+      break;
+    }
     if (word == "connected" && line->find(ofProgram) != std::string::npos) {
-      check = check.empty() ? client : check;
-      ++opened;
-    } else if (word == "disconnected" && client == check) {
-      FAIL() << "the display check closed its connection before the toolkit opened one";
+      open.insert(client);
+    } else if (word == "disconnected" && open.erase(client) == 1) {
+      ASSERT_FALSE(open.empty()) << "the program left the server without a client";
     }
   }
+  EXPECT_FALSE(open.empty()) << "the program holds no connection";
 
-  const TXScreen screen(display);
-  ASSERT_TRUE(screen.Connected());
   const kelvra::platform::testing::TWindowId window = screen.WaitFor("Kelvra Fractal", 30s);
   ASSERT_NE(window, 0U) << "no main window";
   EXPECT_TRUE(screen.Keys(window, "ctrl+q"));
