@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dungeon/testing/gameprocess.h"
-#include "platform/testing/xserver.h"
+#include "platform/testing/lostdisplay.h"
 
 namespace kelvra::dungeon {
 namespace {
@@ -324,33 +324,8 @@ TEST(ClosedStandardStreams, TheTraceGoesNowhereAndEscapeEnds) {
 // Xlib's exit code and, in a sanitized build, without a report (the game's Lua state, never closed,
 // stays in use to the end).
 TEST(LostDisplay, TheGameEndsByItselfWithoutAReport) {
-  const fs::path log = "kelvrahack-lost-display-" + std::to_string(getpid()) + ".txt";
-  for (int round = 1; round <= 3; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    platform::testing::TXServer server;
-    ASSERT_FALSE(server.Display().empty());
-    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(output, 0);
-    platform::testing::TChildProcess game((fs::path(KELVRAHACK_FOLDER) / "kelvrahack").string(),
-                                          {"DISPLAY=" + server.Display(), "LP_NUM_THREADS=0"}, false, false,
-                                          {}, {{1, output}, {2, output}});
-    close(output);
-    {
-      // The first frame is drawn once the game stands; the test's own connection goes before the server
-      const platform::testing::TXScreen screen(server.Display());
-      const platform::testing::TWindowId window = screen.WaitFor("kelvrahack", std::chrono::seconds(30));
-      ASSERT_NE(window, 0u);
-      ASSERT_FALSE(screen.WaitForNewStableFrame(window, {}, std::chrono::seconds(30)).Rgb.empty());
-    }
-    server.Kill();
-    const std::optional<int> code = game.WaitExit(std::chrono::seconds(10));
-    ASSERT_TRUE(code.has_value()) << "still running 10 s after its X server was killed";
-    EXPECT_GT(*code, 0);
-    std::ostringstream text;
-    text << std::ifstream(log).rdbuf();
-    EXPECT_EQ(text.str().find("Sanitizer"), std::string::npos) << text.str();
-  }
-  fs::remove(log);
+  platform::testing::ExpectEndsByItselfOnALostDisplay((fs::path(KELVRAHACK_FOLDER) / "kelvrahack").string(),
+                                                      "kelvrahack", 3);
 }
 
 // The shipped game: the hall, the surface, a generated level below it and back.

@@ -2,6 +2,7 @@
 #include "shaderbrot/mandelbrotset.h"
 
 #include "platform/testing/childprocess.h"
+#include "platform/testing/lostdisplay.h"
 #include "platform/testing/xscreen.h"
 #include "platform/testing/xserver.h"
 #include "shaderbrot/testing/reference.h"
@@ -9,11 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,35 +164,9 @@ TEST(ViewerWithoutAGLWindow, SaysWhatFailedInOneLine) {
 
 // The viewer on an X server of its own that is killed while it draws: it ends by itself, soon, with
 // Xlib's exit code and, in a sanitized build, without a report. A window taken down from an exit
-// handler through the dead connection would spin there in some runs only, so it runs ten times, with
-// Mesa drawing in the program's own thread as in the sanitized suite (where such runs are frequent).
+// handler through the dead connection would spin there in some runs only, so it runs ten times.
 TEST(ViewerOnALostDisplay, EndsByItselfEachTime) {
-  const std::string log = "shaderbrot-lost-display-" + std::to_string(getpid()) + ".txt";
-  for (int round = 1; round <= 10; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    TXServer server;
-    ASSERT_FALSE(server.Display().empty());
-    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(output, 0);
-    TChildProcess viewer(SHADERBROT_PROGRAM, {"DISPLAY=" + server.Display(), "LP_NUM_THREADS=0"}, false,
-                         false, {}, {{1, output}, {2, output}});
-    close(output);
-    {
-      // The test's own connection goes before the server does
-      const TXScreen screen(server.Display());
-      const TWindowId window = screen.WaitFor("shaderbrot", TIMEOUT);
-      ASSERT_NE(window, 0u);
-      ASSERT_FALSE(screen.WaitForNewStableFrame(window, {}, TIMEOUT).Rgb.empty());
-    }
-    server.Kill();
-    const std::optional<int> code = viewer.WaitExit(10s);
-    ASSERT_TRUE(code.has_value()) << "still running 10 s after its X server was killed";
-    EXPECT_GT(*code, 0);
-    std::ostringstream text;
-    text << std::ifstream(log).rdbuf();
-    EXPECT_EQ(text.str().find("Sanitizer"), std::string::npos) << text.str();
-  }
-  std::remove(log.c_str());
+  platform::testing::ExpectEndsByItselfOnALostDisplay(SHADERBROT_PROGRAM, "shaderbrot", 10);
 }
 
 } // namespace
