@@ -19,6 +19,11 @@ int CallOpen(const char* path, int flags, mode_t mode) {
   return open ? open(path, flags, mode) : ::open(path, flags, mode);
 }
 
+int CallOpenAt(int folder, const char* name, int flags, mode_t mode) {
+  const auto& openAt = FileCalls().OpenAt;
+  return openAt ? openAt(folder, name, flags, mode) : ::openat(folder, name, flags, mode);
+}
+
 ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count) {
   const auto& write = FileCalls().Write;
   return write ? write(descriptor, bytes, count) : ::write(descriptor, bytes, count);

@@ -12,6 +12,7 @@ namespace kelvra::platform {
 // errno and return as the system calls do.
 struct TFileCalls {
   std::function<int(const char* path, int flags, mode_t mode)> Open;
+  std::function<int(int folder, const char* name, int flags, mode_t mode)> OpenAt;
   std::function<ssize_t(int descriptor, const void* bytes, std::size_t count)> Write;
   std::function<int(int descriptor, uid_t owner, gid_t group)> Fchown;
   std::function<int(int descriptor, mode_t mode)> Fchmod;
@@ -24,6 +25,7 @@ TFileCalls& FileCalls();
 
 // The calls themselves, through FileCalls().
 int CallOpen(const char* path, int flags, mode_t mode);
+int CallOpenAt(int folder, const char* name, int flags, mode_t mode);
 ssize_t CallWrite(int descriptor, const void* bytes, std::size_t count);
 int CallFchown(int descriptor, uid_t owner, gid_t group);
 int CallFchmod(int descriptor, mode_t mode);

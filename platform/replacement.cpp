@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,34 +49,100 @@ private:
   int Value;
 };
 
-// The path of the file that the links at path lead to: path itself when it is no link, and for a
-// dangling link the path it names. False, with errno, when a link cannot be read or links loop.
-bool FollowLinks(std::string path, std::string& target) {
-  for (int links = 0; links <= MAX_LINKS; ++links) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      // A missing file or folder shows when the file is opened.
-      target = std::move(path);
-      return true;
-    }
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-    if (length < 0) {
-      return false;
-    }
-    if (static_cast<std::size_t>(length) == sizeof buffer) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    std::string next(buffer, static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    if (next.empty() || next[0] != '/') {
-      next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
-    }
-    path = std::move(next);
+// Whether the kernel's link protection is on; where the setting cannot be read, it counts as on, as it
+// is on every current system.
+bool LinksProtected() {
+  const int descriptor = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return true;
   }
-  errno = ELOOP;
-  return false;
+  char value = '1';
+  const bool read = ::read(descriptor, &value, 1) == 1;
+  ::close(descriptor);
+  return !read || value != '0';
+}
+
+// The user whose rights the system checks for file access (the effective one unless it was set apart);
+// asking for an invalid one changes nothing and answers the current one.
+uid_t FileSystemUser() {
+  return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+// The kernel's rule for a link that ends a path or the text of a link that ends one: with the
+// protection on, a link in a sticky folder that anyone may write is followed only by its owner, or
+// where the folder's owner owns it too.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+  constexpr mode_t SHARED = S_ISVTX | S_IWOTH;
+  return (folder.st_mode & SHARED) != SHARED || link.st_uid == folder.st_uid ||
+         link.st_uid == FileSystemUser() || !LinksProtected();
+}
+
+// Makes path, whose last name was a link, the path that the link names; path stays as it is when its
+// last name is no link any more (it is then looked at again). The link is opened in its folder and
+// read through its own descriptor, so that the owner and folder it is judged by are those of the text
+// that is followed. False, with errno, when the link may not be followed (EACCES), cannot be read or
+// leads through a loop of folders (ELOOP).
+bool FollowLink(std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1); // all of it without a slash
+  const TDescriptor folder(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) {
+    return false;
+  }
+  const TDescriptor link(CallOpenAt(folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
+  struct stat linkStatus {};
+  struct stat folderStatus {};
+  if (link.Get() < 0 || ::fstat(link.Get(), &linkStatus) != 0 || ::fstat(folder.Get(), &folderStatus) != 0) {
+    return false;
+  }
+  if (!S_ISLNK(linkStatus.st_mode)) {
+    return true;
+  }
+  if (!MayFollow(linkStatus, folderStatus)) {
+    errno = EACCES;
+    return false;
+  }
+  char buffer[PATH_MAX];
+  const ssize_t length = ::readlinkat(link.Get(), "", buffer, sizeof buffer);
+  if (length < 0) {
+    return false;
+  }
+  if (static_cast<std::size_t>(length) == sizeof buffer) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::string next(buffer, static_cast<std::size_t>(length));
+  if (next.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (next[0] != '/') {
+    next = path.substr(0, path.size() - name.size()) + next;
+  }
+  path = std::move(next);
+  return true;
+}
+
+// Opens the file that the links at path lead to for writing without changing it, and makes path that
+// file's path. Each link is followed by FollowLink, where the system would follow it for a plain open
+// at that moment; the file itself is opened without following a link, so that one put in its place
+// after the look is looked at in turn. The open refuses a folder and a file that may not be written; it
+// does not wait for a FIFO's reader (a FIFO without one is refused). -1 with errno when it fails,
+// ENOENT among the reasons for a file that does not exist (path then names the file to make).
+int OpenTarget(std::string& path) {
+  for (int links = 0;; ++links) {
+    const int descriptor =
+        CallOpen(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (descriptor >= 0 || errno != ELOOP) {
+      return descriptor;
+    }
+    if (links == MAX_LINKS) {
+      errno = ELOOP;
+      return -1;
+    }
+    if (!FollowLink(path)) {
+      return -1;
+    }
+  }
 }
 
 // The longest name that the folder of target takes.
@@ -177,24 +244,11 @@ bool ClearNonBlocking(int descriptor) {
 } // namespace
 
 std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
-  // The kernel follows the links itself first, so that it refuses what it would refuse a plain open
-  // (a link of another user in a sticky folder, say); a dangling link it takes shows as ENOENT.
-  {
-    const TDescriptor followed(CallOpen(path.c_str(), O_PATH | O_CLOEXEC, 0));
-    if (followed.Get() < 0 && errno != ENOENT) {
-      return nullptr;
-    }
-  }
-  std::string target;
-  if (!FollowLinks(path, target)) {
-    return nullptr;
-  }
-  // The target as it is, opened for writing without changing it: the open refuses a folder and a file
-  // that may not be written. It does not wait for a FIFO's reader (a FIFO without one is refused), and
-  // writes wait as usual afterwards.
-  TDescriptor old(CallOpen(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0));
+  std::string target = path;
+  TDescriptor old(OpenTarget(target));
   struct stat status {};
   if (old.Get() >= 0) {
+    // Writes wait for a FIFO's reader as usual from here on.
     if (::fstat(old.Get(), &status) != 0 || !ClearNonBlocking(old.Get())) {
       return nullptr;
     }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -316,16 +317,25 @@ TEST_F(Replacement, ModeThatIsRightAlreadyIsNotSetAgain) {
   EXPECT_EQ(Names(), std::vector<std::string>{"a.bin"});
 }
 
-// A kernel setting, set while the guard lives and then set back; Set tells whether it could be.
+// A kernel setting, set while the guard lives and then set back; Set tells whether it could be. The
+// guards of all test processes take turns through a lock, so that the setting stays as set while one
+// lives (one at a time in a process).
 class TKernelSetting {
 public:
-  TKernelSetting(const char* path, const std::string& value) : Path(path) {
+  TKernelSetting(const char* path, const std::string& value)
+      : Path(path), Lock(::open("/tmp/kelvra-kernel-setting.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (Lock < 0 || ::flock(Lock, LOCK_EX) != 0) {
+      return;
+    }
     std::ifstream in(Path);
     Set = static_cast<bool>(std::getline(in, Old)) && Write(value);
   }
   ~TKernelSetting() {
     if (Set) {
       Write(Old);
+    }
+    if (Lock >= 0) {
+      ::close(Lock); // and with it the lock
     }
   }
   TKernelSetting(const TKernelSetting&) = delete;
@@ -341,6 +351,7 @@ private:
   }
   std::string Path;
   std::string Old;
+  int Lock;
 };
 
 // Where the kernel protects links, another user's link in a sticky folder that anyone may write is
@@ -384,6 +395,134 @@ TEST_F(Replacement, LinksTheKernelRefusesToFollowAreNotFollowed) {
   ASSERT_TRUE(Replace(dangling, {2}));
   EXPECT_EQ(FileBytes(victim), Bytes{1});
   EXPECT_EQ(FileBytes(PathOf("made.txt")), Bytes{2});
+}
+
+// Which links the kernel follows, by where they lie: with the protection on, it judges a link that ends
+// the path, or ends the text of a link that does, by its owner and its folder, and it never judges a
+// link in the middle of a path. The replacement must follow just those that a plain open follows.
+TEST_F(Replacement, LinksAreFollowedWhereTheKernelFollowsThem) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root makes links and folders of other users and sets the kernel's link protection";
+  }
+  const struct {
+    mode_t Mode;
+    uid_t Owner;
+  } folders[] = {{01777, 0}, {01777, 4343}, {0777, 4343}, {01775, 4343}};
+  const uid_t linkOwners[] = {0, 4242, 4343};
+  enum TPlace { End, EndOfALinksText, Middle };
+  fs::create_directories(Dir / "real");
+  WriteFileBytes(PathOf("real/file"), {1});
+  fs::create_symlink(Dir / "shared" / "link", Dir / "mine"); // root's own, in root's folder
+  bool refusedOnce = false;
+  for (const char* protection : {"0", "1"}) {
+    const TKernelSetting setting("/proc/sys/fs/protected_symlinks", protection);
+    if (!setting.Set) {
+      GTEST_SKIP() << "the kernel's link protection cannot be set here";
+    }
+    for (const auto& folder : folders) {
+      for (const uid_t owner : linkOwners) {
+        for (const TPlace place : {End, EndOfALinksText, Middle}) {
+          SCOPED_TRACE(std::string("protection ") + protection + ", folder " + std::to_string(folder.Mode) +
+                       " of " + std::to_string(folder.Owner) + ", link of " + std::to_string(owner) +
+                       ", place " + std::to_string(place));
+          const fs::path shared = Dir / "shared";
+          fs::remove_all(shared);
+          fs::create_directories(shared);
+          ASSERT_EQ(::chown(shared.c_str(), folder.Owner, folder.Owner), 0);
+          ASSERT_EQ(::chmod(shared.c_str(), folder.Mode), 0);
+          const fs::path link = shared / "link";
+          fs::create_symlink(place == Middle ? Dir / "real" : Dir / "real" / "file", link);
+          ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+          const std::string path = place == End               ? link.string()
+                                   : place == EndOfALinksText ? PathOf("mine")
+                                                              : (link / "file").string();
+
+          const int kernel = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+          const bool kernelRefuses = kernel < 0 && errno == EACCES;
+          ASSERT_TRUE(kernel >= 0 || kernelRefuses) << std::strerror(errno);
+          if (kernel >= 0) {
+            ::close(kernel);
+          }
+          refusedOnce = refusedOnce || kernelRefuses;
+          errno = 0;
+          const bool opened = static_cast<bool>(TReplacement::Open(path));
+          EXPECT_EQ(opened, !kernelRefuses);
+          if (!opened) {
+            EXPECT_EQ(errno, EACCES);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(refusedOnce) << "the kernel refused no link: the table shows nothing";
+  EXPECT_EQ(FileBytes(PathOf("real/file")), Bytes{1});
+  EXPECT_EQ(ListFolder(PathOf("real")), std::vector<std::string>{"file"});
+}
+
+// Another user's link put at the target's path in a sticky folder that anyone may write, right after
+// any of the replacement's looks at its paths, is never followed: neither the user's file that it names
+// nor a missing file that it names is written, as with a plain open, which either refuses the link or
+// has made the file before the link can be put there. The path then holds the link (the replacement
+// refused it) or the new bytes.
+TEST_F(Replacement, LinkPutInPlaceAfterALookIsNotFollowed) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root makes another user's link and sets the kernel's link protection";
+  }
+  const TKernelSetting protect("/proc/sys/fs/protected_symlinks", "1");
+  if (!protect.Set) {
+    GTEST_SKIP() << "the kernel's link protection cannot be set here";
+  }
+  const fs::path shared = Dir / "shared";
+  fs::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string victim = PathOf("victim.txt");
+  const Bytes mine{'m', 'i', 'n', 'e'};
+  const std::string planted = (shared / "a.png").string();
+  // The target's path itself, and a link of the user's own that names it.
+  fs::create_symlink(planted, Dir / "mine.png");
+  for (const std::string& path : {planted, PathOf("mine.png")}) {
+    for (const std::string& named : {victim, PathOf("made.txt")}) {
+      int looks = 0;
+      for (int plantAfter = 1; plantAfter <= looks + 1; ++plantAfter) {
+        SCOPED_TRACE(path + " -> " + named + ", put after look " + std::to_string(plantAfter));
+        fs::remove(planted); // a new file that the last round made without a link
+        WriteFileBytes(victim, mine);
+        looks = 0;
+        const auto look = [&, plantAfter](int result) {
+          const int error = errno;
+          if (++looks == plantAfter) {
+            EXPECT_EQ(::symlink(named.c_str(), planted.c_str()), 0);
+            EXPECT_EQ(::lchown(planted.c_str(), 4242, 4242), 0);
+          }
+          errno = error;
+          return result;
+        };
+        FileCalls().Open = [&](const char* name, int flags, mode_t mode) {
+          return look(::open(name, flags, mode));
+        };
+        FileCalls().OpenAt = [&](int folder, const char* name, int flags, mode_t mode) {
+          return look(::openat(folder, name, flags, mode));
+        };
+        errno = 0;
+        const bool replaced = Replace(path, {1});
+        const int error = errno;
+        FileCalls() = TFileCalls();
+        if (looks < plantAfter) {
+          break; // no look left to follow with the link
+        }
+        EXPECT_EQ(FileBytes(victim), mine);
+        EXPECT_FALSE(fs::exists(PathOf("made.txt")));
+        if (replaced) {
+          EXPECT_FALSE(fs::is_symlink(planted));
+          EXPECT_EQ(FileBytes(planted), Bytes{1});
+        } else {
+          EXPECT_EQ(error, EACCES);
+          EXPECT_TRUE(fs::is_symlink(planted));
+        }
+        EXPECT_EQ(ListFolder(shared.string()), std::vector<std::string>{"a.png"});
+      }
+    }
+  }
 }
 
 // A FIFO is written in place, not replaced; without a reader it is refused at once rather than waited on.
