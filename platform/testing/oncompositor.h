@@ -59,7 +59,11 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
   SCOPED_TRACE("every global");
   TFakeCompositor compositor(AllGlobals());
   ASSERT_TRUE(compositor.Ready());
-  TChildProcess child(program, ProgramSettings(compositor), true, true);
+  // SDL unloads Mesa's EGL when the last window closes, and what Mesa leaves allocated then has no
+  // library to be told apart by (cmake/lsan.supp): a sanitized build checks for leaks on X, not here.
+  std::vector<std::string> settings = ProgramSettings(compositor);
+  settings.emplace_back("ASAN_OPTIONS=detect_leaks=0:halt_on_error=1");
+  TChildProcess child(program, settings, true, true);
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
   kill(child.Id(), SIGTERM);
