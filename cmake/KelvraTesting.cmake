@@ -36,7 +36,17 @@ function(kelvra_add_tests)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE KELVRA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
     gtest_discover_tests(${target} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY} DISCOVERY_TIMEOUT 30
-                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${KELVRA_TEST_ENV}")
+                         PROPERTIES TIMEOUT 300)
+    # The discovery would take each setting after the first for a property of its own, so the
+    # settings go on its tests in a file of their own that CTest reads after the discovered list.
+    if(KELVRA_TEST_ENV)
+      set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+      file(WRITE ${environment_file}
+           "if(${target}_TESTS)\n"
+           "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${KELVRA_TEST_ENV}\")\n"
+           "endif()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+    endif()
   endforeach()
   foreach(src IN LISTS gui_tests)
     get_filename_component(name ${src} NAME_WE)

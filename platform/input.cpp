@@ -1,6 +1,8 @@
 // Polled input on SDL2 events: hit counts per key code and mouse button, the pointer, the close request.
 #include "platform/input.h"
 
+#include "platform/window.h"
+
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -43,6 +45,7 @@ bool HandleEvent(const SDL_Event& event) {
   TInputState& state = State();
   switch (event.type) {
   case SDL_QUIT:
+    EndIfDisplayLost();
     state.CloseRequest = true;
     break;
   case SDL_WINDOWEVENT:

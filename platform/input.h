@@ -20,7 +20,8 @@ int VirtualKeyFromSDL(int sdlKeycode);
 
 // Every reading first takes in the window system's pending events. A hit is one press;
 // auto-repeat adds none. Reading a hit count or the close request clears it. The close request is
-// the window's close button, and also SIGINT or SIGTERM (SDL turns them into a quit event).
+// the window's close button, and also SIGINT or SIGTERM (SDL turns them into a quit event). A quit
+// event that comes of a lost Wayland compositor ends the program (EndIfDisplayLost).
 int KeyHits(int keyCode);
 int MouseHits(int button);
 int MouseX();

@@ -73,6 +73,7 @@ void DrawBox(TGLWindow& window, TDraw2D& draw, const std::string& text, const TR
 bool EndsTheBox(const SDL_Event& event, Uint32 windowId, const TRect& button) {
   switch (event.type) {
   case SDL_QUIT:
+    EndIfDisplayLost();
     return true;
   case SDL_WINDOWEVENT:
     return event.window.windowID == windowId && event.window.event == SDL_WINDOWEVENT_CLOSE;

@@ -1,13 +1,17 @@
-// Whether a Wayland compositor answers, through the Wayland client library.
+// Whether a Wayland compositor serves, and whether the connection to it broke, through the Wayland
+// client library.
 #include "platform/wayland.h"
 
 #include <wayland-client.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,6 +60,38 @@ bool SocketPathKnown() {
 
 void Quiet(const char* /*format*/, va_list /*arguments*/) {}
 
+// The globals without which SDL's Wayland driver crashes while it starts, libdecor's cairo plugin
+// with it (that one needs the subcompositor); an output it can do without, it then finds no screen.
+constexpr std::array<std::string_view, 5> NEEDED_GLOBALS{"wl_compositor", "wl_subcompositor", "wl_shm",
+                                                         "wl_seat", "xdg_wm_base"};
+
+// Which of the needed globals the registry has announced, by their places in NEEDED_GLOBALS
+using TOffered = std::array<bool, NEEDED_GLOBALS.size()>;
+
+void Announced(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface,
+               uint32_t /*version*/) {
+  const auto found = std::find(NEEDED_GLOBALS.begin(), NEEDED_GLOBALS.end(), interface);
+  if (found != NEEDED_GLOBALS.end()) {
+    (*static_cast<TOffered*>(data))[static_cast<std::size_t>(found - NEEDED_GLOBALS.begin())] = true;
+  }
+}
+
+void Withdrawn(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+// Whether the compositor answers one round trip in which it announces every needed global
+bool OffersNeededGlobals(wl_display* display) {
+  TOffered offered{};
+  wl_registry* const registry = wl_display_get_registry(display);
+  if (registry == nullptr) {
+    return false;
+  }
+  static const wl_registry_listener listener{Announced, Withdrawn};
+  wl_registry_add_listener(registry, &listener, &offered);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  return answered && std::all_of(offered.begin(), offered.end(), [](bool global) { return global; });
+}
+
 // What the client library does with its messages when no handler is set.
 void ToStandardError(const char* format, va_list arguments) {
   std::vfprintf(stderr, format, arguments);
@@ -75,12 +111,16 @@ bool WaylandCompositorAnswers() {
   // goes on without Wayland, so that would be a line too many.
   wl_log_set_handler_client(Quiet);
   wl_display* const display = wl_display_connect(nullptr);
-  const bool answered = display != nullptr && wl_display_roundtrip(display) >= 0;
+  const bool offers = display != nullptr && OffersNeededGlobals(display);
   if (display != nullptr) {
     wl_display_disconnect(display);
   }
   wl_log_set_handler_client(ToStandardError);
-  return answered;
+  return offers;
+}
+
+int WaylandConnectionError(wl_display* display) {
+  return wl_display_get_error(display);
 }
 
 } // namespace kelvra::platform

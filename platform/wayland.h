@@ -1,15 +1,23 @@
-// Whether a Wayland compositor is there to show windows.
+// Whether a Wayland compositor is there to show windows, and whether the connection to it broke.
 #pragma once
+
+struct wl_display;
 
 namespace kelvra::platform {
 
-// Whether the connection that the Wayland client library would make leads to a compositor. A socket
-// handed over in WAYLAND_SOCKET must be a connected Unix stream socket whose peer has not hung up
-// (it is only looked at: a connection serves one client, and the program's will be the first to
-// speak on it). Otherwise WAYLAND_DISPLAY names the socket, alone when it is an absolute path and
-// else in XDG_RUNTIME_DIR (which counts only when absolute); it must take a connection and answer
-// one round trip. A server that accepts and never answers keeps this waiting, as it would keep
-// any client of it.
+// Whether the connection that the Wayland client library would make leads to a compositor that
+// offers what SDL's Wayland driver needs to start without crashing. A socket handed over in
+// WAYLAND_SOCKET must be a connected Unix stream socket whose peer has not hung up (it is only looked
+// at: a connection serves one client, and the program's will be the first to speak on it, so its
+// peer is taken as the compositor that started the program). Otherwise WAYLAND_DISPLAY names the
+// socket, alone when it is an absolute path and else in XDG_RUNTIME_DIR (which counts only when
+// absolute); it must take a connection and answer one round trip in which its registry announces
+// wl_compositor, wl_subcompositor, wl_shm, wl_seat and xdg_wm_base. A server that accepts and never
+// answers keeps this waiting, as it would keep any client of it.
 bool WaylandCompositorAnswers();
+
+// Why the connection failed, as an errno value (EPROTO when the compositor ended it for an error);
+// 0 while it works.
+int WaylandConnectionError(wl_display* display);
 
 } // namespace kelvra::platform

@@ -6,8 +6,12 @@
 #include "platform/wayland.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -73,8 +77,9 @@ bool StartVideo() {
     return true;
   }
   // The drivers that show windows, in SDL's own order. SDL's Wayland driver crashes on a connection
-  // that is no compositor's, so it is tried only when those before it did not start and a
-  // compositor answers; it comes after the X one, and a program on an X display never asks.
+  // that is no compositor's or one that lacks what it needs, so it is tried only when those before it
+  // did not start and such a compositor answers; it comes after the X one, and a program on an X
+  // display never asks.
   std::string before;
   std::string after;
   bool wayland = false;
@@ -103,6 +108,32 @@ void EndWithoutVideo(std::string_view program) {
                  "\": " + failure.Reason + "\n");
   }
   EndWithoutDisplay(program);
+}
+
+void EndIfDisplayLost() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (window == nullptr) {
+    window = SDL_GetKeyboardFocus();
+  }
+  if (window == nullptr) {
+    window = SDL_GetMouseFocus();
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_WAYLAND) {
+    return;
+  }
+  const int error = WaylandConnectionError(info.info.wl.display);
+  if (error == 0) {
+    return;
+  }
+  // As Xlib's end on a lost X server: one line and exit code 1, without the exit handlers, which
+  // could take windows down through the broken connection.
+  std::fprintf(stderr, "%s lost its display: the connection to the Wayland compositor failed (%s).\n",
+               program_invocation_short_name, std::strerror(error));
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 void EndWithoutWindow(std::string_view program, const TGLWindow& window) {

@@ -10,7 +10,8 @@ namespace kelvra::platform {
 
 // Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
 // on a screen are tried (not the offscreen or dummy ones, which would run without any window), and
-// the Wayland one only where a compositor answers (WaylandCompositorAnswers).
+// the Wayland one only where a compositor answers and offers what that driver needs
+// (WaylandCompositorAnswers).
 // False when none of them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
 bool StartVideo();
 
@@ -18,6 +19,12 @@ bool StartVideo();
 // drivers that SDL_VIDEODRIVER names did not start although the X display opens, the line names them
 // and gives SDL's reason; otherwise it is EndWithoutDisplay's line.
 [[noreturn]] void EndWithoutVideo(std::string_view program);
+
+// SDL reports a broken connection to the Wayland compositor as a quit event, as it does a close
+// request. Where the connection of the current window (or else of the focused one) has failed, this
+// ends the program with one line on standard error that says it lost its display, and exit code 1
+// (as Xlib does on a lost X server); otherwise it does nothing.
+void EndIfDisplayLost();
 
 class TGLWindow {
 public:

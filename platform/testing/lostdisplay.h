@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -17,11 +18,23 @@
 
 namespace kelvra::platform::testing {
 
+// The end of a program whose display went away: within 10 s, by itself, and, in a sanitized build,
+// without a report in log (its standard output and error). By itself is an exit code above 0
+// (Xlib's) or SIGPIPE, which ends an X client that writes to its dead server's socket before
+// Xlib's handler runs; any other signal fails.
+inline void ExpectEndsByItself(TChildProcess& child, const std::string& log) {
+  const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after its display went";
+  EXPECT_TRUE(*code > 0 || *code == -SIGPIPE) << "exit code " << *code;
+  std::ostringstream text;
+  text << std::ifstream(log).rdbuf();
+  EXPECT_EQ(text.str().find("Sanitizer"), std::string::npos) << text.str();
+}
+
 // Starts the program on an X server of its own, rounds times; each time, once its window (titled
-// title) shows a stable frame, the server is killed: the program must end within 10 s with an exit
-// code above 0 (Xlib's) and, in a sanitized build, without a report on standard output or error. Mesa
-// draws in the program's own thread, as in the sanitized suite, where a program that takes its window
-// down through the dead connection spins most often.
+// title) shows a stable frame, the server is killed: the program must end as ExpectEndsByItself
+// says. Mesa draws in the program's own thread, as in the sanitized suite, where a program that
+// takes its window down through the dead connection spins most often.
 inline void ExpectEndsByItselfOnALostDisplay(const std::string& program, const std::string& title,
                                              int rounds) {
   const std::string log = title + "-lost-display-" + std::to_string(getpid()) + ".txt";
@@ -42,12 +55,7 @@ inline void ExpectEndsByItselfOnALostDisplay(const std::string& program, const s
       ASSERT_FALSE(screen.WaitForNewStableFrame(window, {}, std::chrono::seconds(30)).Rgb.empty());
     }
     server.Kill();
-    const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
-    ASSERT_TRUE(code.has_value()) << "still running 10 s after its X server was killed";
-    EXPECT_GT(*code, 0);
-    std::ostringstream text;
-    text << std::ifstream(log).rdbuf();
-    EXPECT_EQ(text.str().find("Sanitizer"), std::string::npos) << text.str();
+    ExpectEndsByItself(child, log);
   }
   std::remove(log.c_str());
 }

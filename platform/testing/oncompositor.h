@@ -1,0 +1,93 @@
+// Checks of a program on fake Wayland compositors: which ones it starts on, and its end when the
+// compositor goes away under it.
+#pragma once
+
+#include "platform/testing/childprocess.h"
+#include "platform/testing/fakecompositor.h"
+#include "platform/testing/nodisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace kelvra::platform::testing {
+
+// Every global that a compositor offers a window of SDL's Wayland driver.
+inline std::vector<std::string> AllGlobals() {
+  return {"wl_compositor", "wl_subcompositor", "wl_shm", "wl_seat", "wl_output", "xdg_wm_base"};
+}
+
+// The settings that start a program on the compositor, drawing with Mesa's software renderer in its
+// own thread (as in the sanitized suite).
+inline std::vector<std::string> ProgramSettings(const TFakeCompositor& compositor) {
+  std::vector<std::string> settings = compositor.Settings();
+  settings.insert(settings.end(), {"LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0"});
+  return settings;
+}
+
+// Compositors that lack one of the globals that SDL's Wayland driver needs to start (none at all,
+// or every global but one in turn), where that driver would crash, and one without an output, where
+// it finds no screen: the program must end with the display line (ExpectEndsSayingItNeedsADisplayWith).
+// On a compositor with every global it draws its window, ends with exit code 0 on SIGTERM (a close
+// request), and writes nothing.
+inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::string& program,
+                                                                 const std::string& name) {
+  std::vector<std::vector<std::string>> refused{{}};
+  for (const std::string& left : AllGlobals()) {
+    std::vector<std::string> globals;
+    for (const std::string& global : AllGlobals()) {
+      if (global != left) {
+        globals.push_back(global);
+      }
+    }
+    refused.push_back(globals);
+  }
+  for (const std::vector<std::string>& globals : refused) {
+    std::string offered;
+    for (const std::string& global : globals) {
+      offered += " " + global;
+    }
+    SCOPED_TRACE("offered:" + offered);
+    const TFakeCompositor compositor(globals);
+    ASSERT_TRUE(compositor.Ready());
+    ExpectEndsSayingItNeedsADisplayWith(program, name, ProgramSettings(compositor), nullptr);
+  }
+
+  SCOPED_TRACE("every global");
+  TFakeCompositor compositor(AllGlobals());
+  ASSERT_TRUE(compositor.Ready());
+  // SDL unloads Mesa's EGL when the last window closes, and what Mesa leaves allocated then has no
+  // library to be told apart by (cmake/lsan.supp): a sanitized build checks for leaks on X, not here.
+  std::vector<std::string> settings = ProgramSettings(compositor);
+  settings.emplace_back("ASAN_OPTIONS=detect_leaks=0:halt_on_error=1");
+  TChildProcess child(program, settings, true, true);
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
+  kill(child.Id(), SIGTERM);
+  const std::optional<int> code = child.WaitExit(std::chrono::seconds(30));
+  ASSERT_TRUE(code.has_value()) << "still running 30 s after SIGTERM";
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(child.ReadAll(), "");
+}
+
+// A program that has drawn its window on a compositor that is then killed must end within 10 s
+// with exit code 1 and one line that says it lost its display.
+inline void ExpectEndsSayingItLostTheCompositor(const std::string& program, const std::string& name) {
+  TFakeCompositor compositor(AllGlobals());
+  ASSERT_TRUE(compositor.Ready());
+  TChildProcess child(program, ProgramSettings(compositor), true, true);
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
+  compositor.Kill();
+  const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after its compositor was killed";
+  EXPECT_EQ(*code, 1);
+  const std::string output = child.ReadAll();
+  EXPECT_EQ(output.rfind(name + " lost its display: ", 0), 0u) << output;
+  EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+}
+
+} // namespace kelvra::platform::testing
