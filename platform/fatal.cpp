@@ -6,10 +6,10 @@
 
 namespace kelvra::platform {
 
-void EndWithError(std::string_view text) {
+void EndWithError(std::string_view text, int code) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(nullptr);
-  std::_Exit(-1);
+  std::_Exit(code);
 }
 
 } // namespace kelvra::platform

@@ -6,7 +6,7 @@
 namespace kelvra::platform {
 
 // Writes the text to standard error unchanged (no line end added), flushes every output stream and
-// ends the process at once with exit code -1.
-[[noreturn]] void EndWithError(std::string_view text);
+// ends the process at once, without the exit handlers, with the exit code (-1 unless given).
+[[noreturn]] void EndWithError(std::string_view text, int code = -1);
 
 } // namespace kelvra::platform

@@ -9,7 +9,6 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -130,10 +129,10 @@ void EndIfDisplayLost() {
   }
   // As Xlib's end on a lost X server: one line and exit code 1, without the exit handlers, which
   // could take windows down through the broken connection.
-  std::fprintf(stderr, "%s lost its display: the connection to the Wayland compositor failed (%s).\n",
-               program_invocation_short_name, std::strerror(error));
-  std::fflush(nullptr);
-  std::_Exit(1);
+  EndWithError(std::string(program_invocation_short_name) +
+                   " lost its display: the connection to the Wayland compositor failed (" +
+                   std::strerror(error) + ").\n",
+               1);
 }
 
 void EndWithoutWindow(std::string_view program, const TGLWindow& window) {
