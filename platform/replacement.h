@@ -13,8 +13,8 @@ namespace kelvra::platform {
 // names, which is then made, and the links stay. Each link is followed only where the system would
 // follow it for a plain open of the path at that moment: one that it refuses to follow (another user's
 // link in a sticky folder that anyone may write, where the kernel protects links) fails the replacement
-// with EACCES. A link put at the target's path once it has been looked at is not followed either: a new
-// file moved into place replaces it.
+// with EACCES. A link put at the target's path once it has been looked at is not followed either: the
+// file that was opened is written in place, or a new file moved into place replaces the link.
 //
 // The new bytes go to a new file beside the target and are moved over it once complete when that
 // keeps the file as it was: the target is new, or a regular file with one link that is not mounted at
