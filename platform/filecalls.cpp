@@ -14,11 +14,6 @@ TFileCalls& FileCalls() {
   return calls;
 }
 
-int CallOpen(const char* path, int flags, mode_t mode) {
-  const auto& open = FileCalls().Open;
-  return open ? open(path, flags, mode) : ::open(path, flags, mode);
-}
-
 int CallOpenAt(int folder, const char* name, int flags, mode_t mode) {
   const auto& openAt = FileCalls().OpenAt;
   return openAt ? openAt(folder, name, flags, mode) : ::openat(folder, name, flags, mode);
@@ -39,9 +34,14 @@ int CallFchmod(int descriptor, mode_t mode) {
   return fchmod ? fchmod(descriptor, mode) : ::fchmod(descriptor, mode);
 }
 
-int CallRename(const char* from, const char* to) {
-  const auto& rename = FileCalls().Rename;
-  return rename ? rename(from, to) : std::rename(from, to);
+int CallRenameAt(int fromFolder, const char* from, int toFolder, const char* to) {
+  const auto& renameAt = FileCalls().RenameAt;
+  return renameAt ? renameAt(fromFolder, from, toFolder, to) : ::renameat(fromFolder, from, toFolder, to);
+}
+
+int CallUnlinkAt(int folder, const char* name, int flags) {
+  const auto& unlinkAt = FileCalls().UnlinkAt;
+  return unlinkAt ? unlinkAt(folder, name, flags) : ::unlinkat(folder, name, flags);
 }
 
 int CallFsetxattr(int descriptor, const char* name, const void* value, std::size_t size) {

@@ -1,6 +1,7 @@
-// Mount roots through statx, folder flags through FS_IOC_GETFLAGS.
+// Mount roots through statx, folder flags through FS_IOC_GETFLAGS, all on open descriptors.
 #include "platform/fileplace.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -14,7 +15,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsMountPoint(int descriptor, const std::string& folder) {
+bool IsMountPoint(int descriptor, int folder) {
   struct statx status {};
   if (::statx(descriptor, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &status) == 0 &&
       (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
@@ -23,12 +24,12 @@ bool IsMountPoint(int descriptor, const std::string& folder) {
   // Without the attribute, only a file mounted from another file system shows.
   struct stat file {};
   struct stat parent {};
-  return ::fstat(descriptor, &file) == 0 && ::stat(folder.c_str(), &parent) == 0 &&
-         file.st_dev != parent.st_dev;
+  return ::fstat(descriptor, &file) == 0 && ::fstat(folder, &parent) == 0 && file.st_dev != parent.st_dev;
 }
 
-bool FolderKeepsItsEntries(const std::string& folder) {
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+bool FolderKeepsItsEntries(int folder) {
+  // The flags are read through a descriptor of the folder itself, which "." opens again for reading.
+  const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     return false;
   }
@@ -36,6 +37,11 @@ bool FolderKeepsItsEntries(const std::string& folder) {
   const bool known = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
   ::close(descriptor);
   return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+std::size_t LongestName(int folder) {
+  const long longest = ::fpathconf(folder, _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
 }
 
 } // namespace kelvra::platform

@@ -3,13 +3,13 @@
 #include "platform/fileattributes.h"
 #include "platform/filecalls.h"
 #include "platform/fileplace.h"
+#include "platform/protections.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,84 +25,44 @@ constexpr int ATTEMPTS = 100;
 // Links followed before the path counts as a loop, as the system counts them.
 constexpr int MAX_LINKS = 40;
 
-// A descriptor closed at the end unless released.
-class TDescriptor {
-public:
-  explicit TDescriptor(int descriptor) : Value(descriptor) {}
-  ~TDescriptor() {
-    if (Value >= 0) {
-      const int error = errno;
-      ::close(Value);
-      errno = error;
-    }
-  }
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  int Get() const { return Value; }
-  int Release() {
-    const int value = Value;
-    Value = -1;
-    return value;
-  }
-
-private:
-  int Value;
+// Where the target is: its folder, open, and its name there. Once the folder is open, every step of the
+// replacement works in it, whatever becomes of its path.
+struct TPlace {
+  TDescriptor Folder;
+  std::string Name;
 };
 
-// Whether the kernel's link protection is on; where the setting cannot be read, it counts as on, as it
-// is on every current system.
-bool LinksProtected() {
-  const int descriptor = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    return true;
-  }
-  char value = '1';
-  const bool read = ::read(descriptor, &value, 1) == 1;
-  ::close(descriptor);
-  return !read || value != '0';
-}
-
-// The user whose rights the system checks for file access (the effective one unless it was set apart);
-// asking for an invalid one changes nothing and answers the current one.
-uid_t FileSystemUser() {
-  return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
-}
-
-// The kernel's rule for a link that ends a path or the text of a link that ends one: with the
-// protection on, a link in a sticky folder that anyone may write is followed only by its owner, or
-// where the folder's owner owns it too.
-bool MayFollow(const struct stat& link, const struct stat& folder) {
-  constexpr mode_t SHARED = S_ISVTX | S_IWOTH;
-  return (folder.st_mode & SHARED) != SHARED || link.st_uid == folder.st_uid ||
-         link.st_uid == FileSystemUser() || !LinksProtected();
-}
-
-// Makes path, whose last name was a link, the path that the link names; path stays as it is when its
-// last name is no link any more (it is then looked at again). The link is opened in its folder and
-// read through its own descriptor, so that the owner and folder it is judged by are those of the text
-// that is followed. False, with errno, when the link may not be followed (EACCES), cannot be read or
-// leads through a loop of folders (ELOOP).
-bool FollowLink(std::string& path) {
-  const std::string name = path.substr(path.rfind('/') + 1); // all of it without a slash
-  const TDescriptor folder(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+// Opens the folder of path, resolved from the folder open at from (AT_FDCWD: the working folder; an
+// absolute path from the root), and makes place that folder and path's last name. A path that ends in a
+// slash names the folder itself ("."). False, with errno, when the folder cannot be opened; place
+// stays as it was.
+bool Enter(TPlace& place, int from, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The folder is opened as "folder/.", so that a link that ends the folder's path is followed as any
+  // link in the middle of a path is.
+  const std::string folderPath = FolderOf(path) + "/.";
+  TDescriptor folder(CallOpenAt(from, folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
   if (folder.Get() < 0) {
     return false;
   }
-  const TDescriptor link(CallOpenAt(folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
-  struct stat linkStatus {};
-  struct stat folderStatus {};
-  if (link.Get() < 0 || ::fstat(link.Get(), &linkStatus) != 0 || ::fstat(folder.Get(), &folderStatus) != 0) {
-    return false;
-  }
-  if (!S_ISLNK(linkStatus.st_mode)) {
-    return true;
-  }
+  place.Folder = std::move(folder);
+  place.Name = name.empty() ? "." : std::move(name);
+  return true;
+}
+
+// Makes place the place that the link open at link names, link being place's own name, with its status
+// and its folder's. The link is read through its own descriptor, so that the owner and folder it is
+// judged by are those of the text that is followed; a relative text leads on from the link's folder.
+// False, with errno, when the link may not be followed (EACCES) or cannot be read, or its folder
+// cannot be opened.
+bool FollowLink(TPlace& place, int link, const struct stat& linkStatus, const struct stat& folderStatus) {
   if (!MayFollow(linkStatus, folderStatus)) {
     errno = EACCES;
     return false;
   }
   char buffer[PATH_MAX];
-  const ssize_t length = ::readlinkat(link.Get(), "", buffer, sizeof buffer);
+  const ssize_t length = ::readlinkat(link, "", buffer, sizeof buffer);
   if (length < 0) {
     return false;
   }
@@ -110,75 +70,113 @@ bool FollowLink(std::string& path) {
     errno = ENAMETOOLONG;
     return false;
   }
-  std::string next(buffer, static_cast<std::size_t>(length));
-  if (next.empty()) {
+  if (length == 0) {
     errno = ENOENT;
     return false;
   }
-  if (next[0] != '/') {
-    next = path.substr(0, path.size() - name.size()) + next;
+  return Enter(place, place.Folder.Get(), std::string(buffer, static_cast<std::size_t>(length)));
+}
+
+// What OpenTarget finds where the links end.
+enum class TFound {
+  // A file, opened.
+  File,
+  // Nothing by that name: the place names the file to make.
+  Nothing,
+  Failed,
+};
+
+// Opens the file that the links at path lead to for writing without changing it; status becomes its
+// status and place its folder and name. The path's folder is opened first, and the file in it. Each name
+// is first looked at without opening what it names: a link is followed where the system would follow it
+// for a plain open at that moment (FollowLink), and an existing file that the system refuses to an open
+// that may create it is refused (EACCES) before it is opened, as the system refuses it (a FIFO without
+// a reader is refused so, not found to have none). The file opened must be the one looked at; a name
+// that changes in between is looked at again. The open refuses a folder and a file that may not be
+// written; it does not wait for a FIFO's reader (a FIFO without one is refused, ENXIO).
+TFound OpenTarget(const std::string& path, TPlace& place, TDescriptor& file, struct stat& status) {
+  if (!Enter(place, AT_FDCWD, path)) {
+    return TFound::Failed;
   }
-  path = std::move(next);
-  return true;
-}
-
-// Opens the file that the links at path lead to for writing without changing it, and makes path that
-// file's path. Each link is followed by FollowLink, where the system would follow it for a plain open
-// at that moment; the file itself is opened without following a link, so that one put in its place
-// after the look is looked at in turn. The open refuses a folder and a file that may not be written; it
-// does not wait for a FIFO's reader (a FIFO without one is refused). -1 with errno when it fails,
-// ENOENT among the reasons for a file that does not exist (path then names the file to make).
-int OpenTarget(std::string& path) {
-  for (int links = 0;; ++links) {
-    const int descriptor =
-        CallOpen(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (descriptor >= 0 || errno != ELOOP) {
-      return descriptor;
+  int links = 0;
+  for (int look = 0; look < ATTEMPTS; ++look) {
+    const TDescriptor seen(
+        CallOpenAt(place.Folder.Get(), place.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (seen.Get() < 0) {
+      return errno == ENOENT ? TFound::Nothing : TFound::Failed;
     }
-    if (links == MAX_LINKS) {
-      errno = ELOOP;
-      return -1;
+    struct stat seenStatus {};
+    struct stat folderStatus {};
+    if (::fstat(seen.Get(), &seenStatus) != 0 || ::fstat(place.Folder.Get(), &folderStatus) != 0) {
+      return TFound::Failed;
     }
-    if (!FollowLink(path)) {
-      return -1;
+    if (S_ISLNK(seenStatus.st_mode)) {
+      if (links == MAX_LINKS) {
+        errno = ELOOP;
+        return TFound::Failed;
+      }
+      ++links;
+      if (!FollowLink(place, seen.Get(), seenStatus, folderStatus)) {
+        return TFound::Failed;
+      }
+      continue;
+    }
+    if (!MayOpenExisting(seenStatus, folderStatus)) {
+      errno = EACCES;
+      return TFound::Failed;
+    }
+    TDescriptor opened(CallOpenAt(place.Folder.Get(), place.Name.c_str(),
+                                  O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (opened.Get() < 0) {
+      // A link put in its place, or a file removed, since the look is looked at anew.
+      if (errno != ELOOP && errno != ENOENT) {
+        return TFound::Failed;
+      }
+      continue;
+    }
+    if (::fstat(opened.Get(), &status) != 0) {
+      return TFound::Failed;
+    }
+    if (status.st_dev == seenStatus.st_dev && status.st_ino == seenStatus.st_ino) {
+      file = std::move(opened);
+      return TFound::File;
     }
   }
+  // The name kept changing under each look.
+  errno = EAGAIN;
+  return TFound::Failed;
 }
 
-// The longest name that the folder of target takes.
-std::size_t LongestName(const std::string& target) {
-  const long longest = ::pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
-  return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
-}
-
-std::string TemporaryPathFor(const std::string& target, const std::string& random, std::size_t longest) {
-  const std::size_t start = target.rfind('/') + 1; // 0 without a slash
+// A new file's name: the target's, the random part and ".tmp", the target's name cut short (between two
+// characters) where the folder takes no name that long.
+std::string TemporaryNameFor(const std::string& target, const std::string& random, std::size_t longest) {
   const std::size_t end = 1 + random.size() + std::strlen(TEMPORARY_END);
-  std::size_t length = target.size() - start;
+  std::size_t length = target.size();
   if (length + end > longest) {
     length = longest > end ? longest - end : 0;
-    while (length > 0 && (static_cast<unsigned char>(target[start + length]) & 0xC0) == 0x80) {
+    while (length > 0 && (static_cast<unsigned char>(target[length]) & 0xC0) == 0x80) {
       --length;
     }
   }
-  return target.substr(0, start + length) + "." + random + TEMPORARY_END;
+  return target.substr(0, length) + "." + random + TEMPORARY_END;
 }
 
-// Creates a file beside target that did not exist before, with the mode given to open; its descriptor,
-// or -1 with errno when the folder takes no new file.
-int CreateBeside(const std::string& target, mode_t mode, std::string& temporary) {
+// Creates a file beside the target, in its folder, that did not exist before, with the mode given to
+// open; its descriptor, or -1 with errno when the folder takes no new file. name becomes its name.
+int CreateBeside(const TPlace& place, mode_t mode, std::string& name) {
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof NAME_CHARACTERS - 2);
-  const std::size_t longest = LongestName(target);
+  const std::size_t longest = LongestName(place.Folder.Get());
   for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
     std::string random;
     for (int i = 0; i < RANDOM_LENGTH; ++i) {
       random += NAME_CHARACTERS[pick(device)];
     }
-    std::string name = TemporaryPathFor(target, random, longest);
-    const int descriptor = CallOpen(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+    std::string candidate = TemporaryNameFor(place.Name, random, longest);
+    const int descriptor = CallOpenAt(place.Folder.Get(), candidate.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
     if (descriptor >= 0) {
-      temporary = std::move(name);
+      name = std::move(candidate);
       return descriptor;
     }
     if (errno != EEXIST) {
@@ -244,30 +242,28 @@ bool ClearNonBlocking(int descriptor) {
 } // namespace
 
 std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
-  std::string target = path;
-  TDescriptor old(OpenTarget(target));
+  TPlace place;
+  TDescriptor old;
   struct stat status {};
-  if (old.Get() >= 0) {
-    // Writes wait for a FIFO's reader as usual from here on.
-    if (::fstat(old.Get(), &status) != 0 || !ClearNonBlocking(old.Get())) {
-      return nullptr;
-    }
-  } else if (errno != ENOENT) {
+  const TFound found = OpenTarget(path, place, old, status);
+  // Writes wait for a FIFO's reader as usual from here on.
+  if (found == TFound::Failed || (found == TFound::File && !ClearNonBlocking(old.Get()))) {
     return nullptr;
   }
-  const bool exists = old.Get() >= 0;
-  const auto inPlace = [&](TDescriptor& file, bool regular) {
-    return std::unique_ptr<TReplacement>(new TReplacement(file.Release(), regular, target, ""));
+  const bool exists = found == TFound::File;
+  const auto inPlace = [](TDescriptor& file, bool regular) {
+    return std::unique_ptr<TReplacement>(new TReplacement(file.Release(), regular, TDescriptor(), "", ""));
   };
-  // Whether a move keeps the file as it was, as far as the path and the folder tell; a rename could
+  // Whether a move keeps the file as it was, as far as the file and its folder tell; a rename could
   // neither replace a mounted file nor leave a folder that keeps its entries.
-  const std::string folder = FolderOf(target);
+  const int folder = place.Folder.Get();
   if (FolderKeepsItsEntries(folder)) {
     if (exists) {
       return inPlace(old, S_ISREG(status.st_mode));
     }
     // A new file beside a new target could not be removed here: the target itself is made.
-    TDescriptor made(CallOpen(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    TDescriptor made(
+        CallOpenAt(folder, place.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
     return made.Get() >= 0 ? inPlace(made, true) : nullptr;
   }
   if (exists && (!S_ISREG(status.st_mode) || status.st_nlink != 1 || IsMountPoint(old.Get(), folder))) {
@@ -277,7 +273,7 @@ std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
   // The new file of an existing target is its owner's alone until it has the old file's mode; that of a
   // new target is made as any new file there, with the umask or the folder's default ACL.
   std::string temporary;
-  TDescriptor fresh(CreateBeside(target, exists ? 0600 : 0666, temporary));
+  TDescriptor fresh(CreateBeside(place, exists ? 0600 : 0666, temporary));
   // A folder that takes no new file by permission still lets an old one be written in place; any other
   // failure (a full disk, say) leaves the target as it is.
   TPrepared prepared = Outcome(fresh.Get() >= 0);
@@ -285,19 +281,20 @@ std::unique_ptr<TReplacement> TReplacement::Open(const std::string& path) {
     prepared = TakeOver(fresh.Get(), old.Get(), status);
   }
   if (prepared == TPrepared::Ready) {
-    return std::unique_ptr<TReplacement>(
-        new TReplacement(fresh.Release(), true, std::move(target), std::move(temporary)));
+    return std::unique_ptr<TReplacement>(new TReplacement(fresh.Release(), true, std::move(place.Folder),
+                                                          std::move(place.Name), std::move(temporary)));
   }
   if (fresh.Get() >= 0) {
     const int error = errno;
-    ::unlink(temporary.c_str());
+    CallUnlinkAt(folder, temporary.c_str(), 0);
     errno = error;
   }
   return exists && prepared == TPrepared::Refused ? inPlace(old, true) : nullptr;
 }
 
-TReplacement::TReplacement(int descriptor, bool regular, std::string target, std::string temporary)
-    : Moves(!temporary.empty()), Regular(regular), Target(std::move(target)),
+TReplacement::TReplacement(int descriptor, bool regular, TDescriptor folder, std::string target,
+                           std::string temporary)
+    : Moves(!temporary.empty()), Regular(regular), Folder(std::move(folder)), Target(std::move(target)),
       Temporary(std::move(temporary)) {
   Sink.Descriptor = descriptor;
   const cookie_io_functions_t functions{nullptr, &TReplacement::WriteToSink, nullptr, nullptr};
@@ -372,7 +369,7 @@ bool TReplacement::Commit() {
   if (!Moves || Temporary.empty()) {
     return true;
   }
-  if (CallRename(Temporary.c_str(), Target.c_str()) != 0) {
+  if (CallRenameAt(Folder.Get(), Temporary.c_str(), Folder.Get(), Target.c_str()) != 0) {
     Fail();
     Discard();
     return false;
@@ -396,7 +393,7 @@ void TReplacement::Discard() {
   }
   CloseDescriptor();
   if (!Temporary.empty()) {
-    ::unlink(Temporary.c_str());
+    CallUnlinkAt(Folder.Get(), Temporary.c_str(), 0);
     Temporary.clear();
   }
   Finished = false;

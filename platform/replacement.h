@@ -2,6 +2,8 @@
 // that leaves the file as it was, written in place where it would not.
 #pragma once
 
+#include "platform/descriptor.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,7 +16,13 @@ namespace kelvra::platform {
 // follow it for a plain open of the path at that moment: one that it refuses to follow (another user's
 // link in a sticky folder that anyone may write, where the kernel protects links) fails the replacement
 // with EACCES. A link put at the target's path once it has been looked at is not followed either: the
-// file that was opened is written in place, or a new file moved into place replaces the link.
+// file that was opened is written in place, or a new file moved into place replaces the link. An
+// existing file that the system refuses to a plain open that may create it (another user's regular file
+// or FIFO in a sticky folder, where the kernel protects them) fails the replacement with EACCES too.
+//
+// The target's folder is opened before the target, and all that follows happens in that folder: the
+// new file is made there, moved over the target there and removed from there, whatever becomes of the
+// folder's path in the meantime.
 //
 // The new bytes go to a new file beside the target and are moved over it once complete when that
 // keeps the file as it was: the target is new, or a regular file with one link that is not mounted at
@@ -43,9 +51,10 @@ namespace kelvra::platform {
 class TReplacement {
 public:
   // nullptr, with errno telling why, when the links lead nowhere (ELOOP) or the system refuses to
-  // follow them (EACCES), the target is a folder or may not be written (a FIFO without a reader,
-  // ENXIO, too: the open does not wait for one), a new target's folder takes no new file, or the new
-  // file cannot be made or prepared (ENOSPC, EIO...).
+  // follow them (EACCES), a folder on the way cannot be opened (ENOENT among the reasons), the target
+  // is a folder or may not be written (EACCES where the kernel protects it as above; a FIFO without a
+  // reader, ENXIO, too: the open does not wait for one), a new target's folder takes no new file, or
+  // the new file cannot be made or prepared (ENOSPC, EIO...).
   static std::unique_ptr<TReplacement> Open(const std::string& path);
 
   ~TReplacement();
@@ -54,9 +63,9 @@ public:
 
   // Where the bytes go, open for writing until Finish; nullptr afterwards.
   std::FILE* File() const { return Output; }
-  // The new file's path; empty once it has been moved into place or removed, and for a target
-  // written in place.
-  const std::string& TemporaryPath() const { return Temporary; }
+  // The new file's name in the target's folder; empty once it has been moved into place or removed,
+  // and for a target written in place.
+  const std::string& TemporaryName() const { return Temporary; }
   // Whether the bytes go straight into the target.
   bool InPlace() const { return !Moves; }
   // The errno of the system call that failed; 0 while none has.
@@ -81,7 +90,7 @@ private:
   };
   static ssize_t WriteToSink(void* sink, const char* bytes, std::size_t count);
 
-  TReplacement(int descriptor, bool regular, std::string target, std::string temporary);
+  TReplacement(int descriptor, bool regular, TDescriptor folder, std::string target, std::string temporary);
   // Closes the file without writing what is left in the buffer, and removes a new file.
   void Discard();
   void CloseDescriptor();
@@ -94,6 +103,9 @@ private:
   bool Moves;
   // Whether the file written is a regular one: cut to length and synced at the end.
   bool Regular;
+  // The target's folder, where the new file is made, moved and removed; the target's name and the new
+  // file's name there.
+  TDescriptor Folder;
   std::string Target;
   std::string Temporary;
   bool Finished = false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -72,10 +73,10 @@ TEST_F(Replacement, NewFilesHaveNamesOfTheirOwnAndOverwriteNothing) {
   auto first = TReplacement::Open(path);
   auto second = TReplacement::Open(path);
   ASSERT_TRUE(first && second);
-  EXPECT_NE(first->TemporaryPath(), second->TemporaryPath());
+  EXPECT_NE(first->TemporaryName(), second->TemporaryName());
   for (const auto* replacement : {first.get(), second.get()}) {
-    EXPECT_EQ(fs::path(replacement->TemporaryPath()).parent_path(), Dir);
-    EXPECT_NE(replacement->TemporaryPath(), path + ".tmp");
+    EXPECT_TRUE(fs::exists(Dir / replacement->TemporaryName()));
+    EXPECT_NE(replacement->TemporaryName(), "a.bin.tmp");
   }
   EXPECT_EQ(Names().size(), 4u);
 
@@ -108,8 +109,8 @@ TEST_F(Replacement, NewFileIsTheOwnersAloneUntilItHasItsModeAndThatBeforeAnyByte
   const TUmask mask(0);
   std::vector<mode_t> created;
   std::vector<mode_t> writing;
-  FileCalls().Open = [&](const char* path, int flags, mode_t mode) {
-    const int descriptor = ::open(path, flags, mode);
+  FileCalls().OpenAt = [&](int folder, const char* name, int flags, mode_t mode) {
+    const int descriptor = ::openat(folder, name, flags, mode);
     if (descriptor >= 0 && (flags & O_CREAT) != 0) {
       created.push_back(ModeOf(descriptor));
     }
@@ -149,12 +150,12 @@ TEST_F(Replacement, NewFileIsTheOwnersAloneUntilItHasItsModeAndThatBeforeAnyByte
 TEST_F(Replacement, TargetsThatAMoveWouldChangeAreWrittenInPlace) {
   const bool root = ::geteuid() == 0;
   const auto refuseNewFiles = [] {
-    FileCalls().Open = [](const char* path, int flags, mode_t mode) {
+    FileCalls().OpenAt = [](int folder, const char* name, int flags, mode_t mode) {
       if ((flags & O_CREAT) != 0) {
         errno = EACCES;
         return -1;
       }
-      return ::open(path, flags, mode);
+      return ::openat(folder, name, flags, mode);
     };
   };
   const auto refuseOwners = [] {
@@ -216,12 +217,12 @@ TEST_F(Replacement, TargetsThatAMoveWouldChangeAreWrittenInPlace) {
 TEST_F(Replacement, OnlyARefusalByPermissionTurnsTheMoveIntoAWriteInPlace) {
   const bool root = ::geteuid() == 0;
   const auto failCreate = [](int error) {
-    FileCalls().Open = [error](const char* path, int flags, mode_t mode) {
+    FileCalls().OpenAt = [error](int folder, const char* name, int flags, mode_t mode) {
       if ((flags & O_CREAT) != 0) {
         errno = error;
         return -1;
       }
-      return ::open(path, flags, mode);
+      return ::openat(folder, name, flags, mode);
     };
   };
   const auto failFchown = [](int error) {
@@ -497,9 +498,6 @@ TEST_F(Replacement, LinkPutInPlaceAfterALookIsNotFollowed) {
           errno = error;
           return result;
         };
-        FileCalls().Open = [&](const char* name, int flags, mode_t mode) {
-          return look(::open(name, flags, mode));
-        };
         FileCalls().OpenAt = [&](int folder, const char* name, int flags, mode_t mode) {
           return look(::openat(folder, name, flags, mode));
         };
@@ -523,6 +521,210 @@ TEST_F(Replacement, LinkPutInPlaceAfterALookIsNotFollowed) {
       }
     }
   }
+}
+
+// Sets every file call to do what the system does, then to run after (errno kept as the call left it).
+void AfterEachFileCall(const std::function<void()>& after) {
+  const auto then = [after](auto result) {
+    const int error = errno;
+    after();
+    errno = error;
+    return result;
+  };
+  FileCalls().OpenAt = [then](int folder, const char* name, int flags, mode_t mode) {
+    return then(::openat(folder, name, flags, mode));
+  };
+  FileCalls().Write = [then](int descriptor, const void* bytes, std::size_t count) {
+    return then(::write(descriptor, bytes, count));
+  };
+  FileCalls().Fchown = [then](int descriptor, uid_t owner, gid_t group) {
+    return then(::fchown(descriptor, owner, group));
+  };
+  FileCalls().Fchmod = [then](int descriptor, mode_t mode) { return then(::fchmod(descriptor, mode)); };
+  FileCalls().RenameAt = [then](int fromFolder, const char* from, int toFolder, const char* to) {
+    return then(::renameat(fromFolder, from, toFolder, to));
+  };
+  FileCalls().UnlinkAt = [then](int folder, const char* name, int flags) {
+    return then(::unlinkat(folder, name, flags));
+  };
+  FileCalls().Fsetxattr = [then](int descriptor, const char* name, const void* value, std::size_t size) {
+    return then(::fsetxattr(descriptor, name, value, size, 0));
+  };
+}
+
+// Another user's folder on the path, swapped for a link to a folder of the user's right after any of the
+// save's file calls, draws nothing of the save there: the save goes on in the folder whose file it opened,
+// as a plain open that resolved the path at that moment would, and the user's file of the same name keeps
+// its bytes, owner and mode. A save that fails leaves no new file in either folder.
+TEST_F(Replacement, FolderSwappedDuringTheSaveLeavesTheOtherFolderAlone) {
+  const bool root = ::geteuid() == 0;
+  const fs::path share = Dir / "share";
+  const fs::path theirs = share / "b";
+  const fs::path moved = share / "b.old";
+  const fs::path mine = Dir / "a";
+  const Bytes myBytes{'m', 'i', 'n', 'e'};
+  const Bytes theirBytes{'o', 'l', 'd'};
+  const struct {
+    const char* Name;
+    bool Existing; // another user's file, set up as root only
+    bool WriteFails;
+  } cases[] = {{"another user's file", true, false},
+               {"another user's file, disk full", true, true},
+               {"new file", false, false},
+               {"new file, disk full", false, true}};
+  for (const auto& c : cases) {
+    if (c.Existing && !root) {
+      continue;
+    }
+    int calls = 0;
+    for (int swapAfter = 1; swapAfter <= calls + 1; ++swapAfter) {
+      SCOPED_TRACE(std::string(c.Name) + ", swapped after call " + std::to_string(swapAfter));
+      fs::remove_all(share);
+      fs::remove_all(mine);
+      fs::create_directories(theirs);
+      fs::create_directories(mine);
+      ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+      ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+      WriteFileBytes((mine / "x.png").string(), myBytes);
+      ASSERT_EQ(::chmod((mine / "x.png").c_str(), 0600), 0);
+      if (c.Existing) {
+        WriteFileBytes((theirs / "x.png").string(), theirBytes);
+        ASSERT_EQ(::chown((theirs / "x.png").c_str(), 4242, 4242), 0);
+        ASSERT_EQ(::chmod((theirs / "x.png").c_str(), 0666), 0);
+        ASSERT_EQ(::chown(theirs.c_str(), 4242, 4242), 0);
+      }
+      const struct stat before = StatusOf((mine / "x.png").string());
+      calls = 0;
+      const auto swap = [&] {
+        if (++calls == swapAfter) {
+          EXPECT_EQ(::rename(theirs.c_str(), moved.c_str()), 0);
+          EXPECT_EQ(::symlink(mine.c_str(), theirs.c_str()), 0);
+        }
+      };
+      AfterEachFileCall(swap);
+      if (c.WriteFails) {
+        FileCalls().Write = [&](int, const void*, std::size_t) -> ssize_t {
+          swap();
+          errno = ENOSPC;
+          return -1;
+        };
+      }
+      const bool saved = Replace((theirs / "x.png").string(), {1, 2, 3});
+      FileCalls() = TFileCalls();
+      if (calls < swapAfter) {
+        break; // the save made no call to swap after
+      }
+
+      const struct stat after = StatusOf((mine / "x.png").string());
+      EXPECT_EQ(FileBytes((mine / "x.png").string()), myBytes);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_mode & 07777, 0600u);
+      EXPECT_EQ(ListFolder(mine.string()), std::vector<std::string>{"x.png"});
+      EXPECT_EQ(saved, !c.WriteFails);
+      const std::string used = (moved / "x.png").string();
+      if (saved) {
+        EXPECT_EQ(FileBytes(used), (Bytes{1, 2, 3}));
+      } else if (c.Existing) {
+        EXPECT_EQ(FileBytes(used), theirBytes);
+      }
+      if (c.Existing) {
+        EXPECT_EQ(StatusOf(used).st_uid, 4242u);
+        EXPECT_EQ(StatusOf(used).st_mode & 07777, 0666u);
+      }
+      EXPECT_EQ(ListFolder(moved.string()),
+                saved || c.Existing ? std::vector<std::string>{"x.png"} : std::vector<std::string>{});
+    }
+  }
+}
+
+// Where the kernel protects files in sticky folders, a regular file or a FIFO there that is neither the
+// user's nor the folder owner's is refused to an open that would create it: in a folder that anyone may
+// write, and with the setting 2 in one that its group may write. A save is refused just where such a
+// plain open is, for root too, and then changes nothing; a FIFO without a reader is refused before it is
+// found to have none.
+TEST_F(Replacement, FilesOfOthersInStickyFoldersAreRefusedWhereTheKernelRefusesThem) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root makes files and folders of other users and sets the kernel's protections";
+  }
+  const mode_t folderModes[] = {01777, 01770, 0777};
+  const uid_t fileOwners[] = {0, 4343, 4242}; // root, the folder's owner, another user
+  const fs::path shared = Dir / "shared";
+  const std::string file = (shared / "file").string();
+  const std::string twin = (shared / "twin").string();
+  const Bytes old{'o', 'l', 'd'};
+  bool refusedOnce = false;
+  for (const bool fifo : {false, true}) {
+    for (const char* protection : {"0", "1", "2"}) {
+      const TKernelSetting setting(fifo ? "/proc/sys/fs/protected_fifos" : "/proc/sys/fs/protected_regular",
+                                   protection);
+      if (!setting.Set) {
+        GTEST_SKIP() << "the kernel's protection of files in sticky folders cannot be set here";
+      }
+      for (const mode_t folderMode : folderModes) {
+        for (const uid_t owner : fileOwners) {
+          SCOPED_TRACE(std::string(fifo ? "FIFO" : "file") + ", protection " + protection + ", folder " +
+                       std::to_string(folderMode) + ", owner " + std::to_string(owner));
+          fs::remove_all(shared);
+          fs::create_directories(shared);
+          ASSERT_EQ(::chown(shared.c_str(), 4343, 4343), 0);
+          ASSERT_EQ(::chmod(shared.c_str(), folderMode), 0);
+          for (const std::string& path : {file, twin}) {
+            if (fifo) {
+              ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+            } else {
+              WriteFileBytes(path, old);
+            }
+            ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+            ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+          }
+
+          const int plain =
+              ::open(twin.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+          const int plainError = plain < 0 ? errno : 0;
+          if (plain >= 0) {
+            ::close(plain);
+          }
+          refusedOnce = refusedOnce || plainError == EACCES;
+          errno = 0;
+          auto replacement = TReplacement::Open(file);
+          const int error = replacement ? 0 : errno;
+          EXPECT_EQ(error, plainError) << std::strerror(error) << " for the save, "
+                                       << std::strerror(plainError) << " for a plain open";
+          if (replacement) {
+            std::fputc(1, replacement->File());
+            EXPECT_TRUE(replacement->Commit());
+            EXPECT_EQ(FileBytes(file), Bytes{1});
+          } else if (!fifo) {
+            EXPECT_EQ(FileBytes(file), old);
+          }
+          EXPECT_EQ(StatusOf(file).st_uid, owner);
+          EXPECT_EQ(ListFolder(shared.string()), (std::vector<std::string>{"file", "twin"}));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(refusedOnce) << "the kernel refused no file: the table shows nothing";
+}
+
+// A link's text is followed from the link's own folder, however long the two are together: a relative
+// text of 4000 bytes in a folder with a long path leads to its file, as it does for a plain open.
+TEST_F(Replacement, LongRelativeLinkLeadsToItsFile) {
+  const fs::path folder = Dir / std::string(200, 'f');
+  fs::create_directories(folder);
+  WriteFileBytes((folder / "file.bin").string(), {9});
+  std::string text;
+  while (text.size() < 4000 - 8) {
+    text += "./";
+  }
+  text += "file.bin";
+  fs::create_symlink(text, folder / "link");
+  ASSERT_GT(folder.string().size() + 1 + text.size(), std::size_t{PATH_MAX});
+  ASSERT_TRUE(Replace((folder / "link").string(), {1}));
+  EXPECT_EQ(FileBytes((folder / "file.bin").string()), Bytes{1});
+  EXPECT_TRUE(fs::is_symlink(folder / "link"));
+  EXPECT_EQ(ListFolder(folder.string()), (std::vector<std::string>{"file.bin", "link"}));
 }
 
 // A FIFO is written in place, not replaced; without a reader it is refused at once rather than waited on.
@@ -568,11 +770,11 @@ TEST_F(Replacement, LinksLeadToTheFileTheyNameAndStay) {
 TEST_F(Replacement, LongestNameGetsAShorterNewFile) {
   const std::string name = std::string(243, 'a') + "\xC3\xA9" + std::string(10, 'b'); // 255 bytes
   std::string created;
-  FileCalls().Open = [&](const char* path, int flags, mode_t mode) {
+  FileCalls().OpenAt = [&](int folder, const char* name, int flags, mode_t mode) {
     if ((flags & O_CREAT) != 0) {
-      created = fs::path(path).filename().string();
+      created = name;
     }
-    return ::open(path, flags, mode);
+    return ::openat(folder, name, flags, mode);
   };
   ASSERT_TRUE(Replace(PathOf(name), {1}));
   EXPECT_EQ(FileBytes(PathOf(name)), Bytes{1});

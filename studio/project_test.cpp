@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kelvra::studio {
@@ -253,13 +255,14 @@ TEST_F(ProjectTest, RecordMovesFirstAndOneThatCannotLeavesBothOldFiles) {
     const auto oldPng = FileBytes("Renderings/a.png");
 
     std::vector<std::string> moves;
-    platform::FileCalls().Rename = [&](const char* from, const char* to) {
+    // Each file moves within its folder, under its own name.
+    platform::FileCalls().RenameAt = [&](int fromFolder, const char* from, int toFolder, const char* to) {
       moves.emplace_back(to);
-      if (moves.back() == c.Failing) {
+      if (moves.back() == fs::path(c.Failing).filename()) {
         errno = EBUSY;
         return -1;
       }
-      return std::rename(from, to);
+      return ::renameat(fromFolder, from, toFolder, to);
     };
     auto project = StandardProject("a", "a.fractal");
     project->OutputWidth = 1000;

@@ -60,13 +60,14 @@ TEST_F(ProjectFilesTest, NewFileThatCannotBeMadeLeavesTheOldOne) {
     ASSERT_NO_FATAL_FAILURE(SaveOldPair());
     const auto oldRecord = FileBytes("a.fractal");
     const auto oldPng = FileBytes("Renderings/a.png");
-    const std::string refused = std::string(c.Failing) + ".";
-    platform::FileCalls().Open = [&](const char* path, int flags, mode_t mode) {
-      if ((flags & O_CREAT) != 0 && std::string(path).rfind(refused, 0) == 0) {
+    // The new file is made in the target's folder, under the target's name and more.
+    const std::string refused = fs::path(c.Failing).filename().string() + ".";
+    platform::FileCalls().OpenAt = [&](int folder, const char* name, int flags, mode_t mode) {
+      if ((flags & O_CREAT) != 0 && std::string(name).rfind(refused, 0) == 0) {
         errno = c.Error;
         return -1;
       }
-      return ::open(path, flags, mode);
+      return ::openat(folder, name, flags, mode);
     };
     const int result = SaveNewPair();
     platform::FileCalls() = platform::TFileCalls();
