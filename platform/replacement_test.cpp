@@ -664,8 +664,10 @@ TEST_F(Replacement, FilesOfOthersInStickyFoldersAreRefusedWhereTheKernelRefusesT
       }
       for (const mode_t folderMode : folderModes) {
         for (const uid_t owner : fileOwners) {
+          char folder[8];
+          std::snprintf(folder, sizeof folder, "%04o", static_cast<unsigned>(folderMode));
           SCOPED_TRACE(std::string(fifo ? "FIFO" : "file") + ", protection " + protection + ", folder " +
-                       std::to_string(folderMode) + ", owner " + std::to_string(owner));
+                       folder + ", owner " + std::to_string(owner));
           fs::remove_all(shared);
           fs::create_directories(shared);
           ASSERT_EQ(::chown(shared.c_str(), 4343, 4343), 0);
