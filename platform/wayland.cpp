@@ -1,6 +1,8 @@
-// Whether a Wayland compositor serves, and whether the connection to it broke, through the Wayland
-// client library.
+// Whether a Wayland compositor serves, whether the connection to it broke, and the end of a program
+// that lost it, through the Wayland client library.
 #include "platform/wayland.h"
+
+#include "platform/fatal.h"
 
 #include <wayland-client.h>
 
@@ -10,7 +12,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
+#include <string>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,14 +52,6 @@ bool IsConnectedUnixStream(int fd) {
   // A peer that has closed or shut down its side leaves the socket connected in name only
   pollfd state{fd, POLLRDHUP, 0};
   return poll(&state, 1, 0) == 0;
-}
-
-// Without an absolute display path, the client library looks in XDG_RUNTIME_DIR, which it takes only
-// as an absolute path (it complains on standard error when that is not set, empty or relative).
-bool SocketPathKnown() {
-  const char* const display = std::getenv("WAYLAND_DISPLAY");
-  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
-  return (display != nullptr && display[0] == '/') || (runtime != nullptr && runtime[0] == '/');
 }
 
 void Quiet(const char* /*format*/, va_list /*arguments*/) {}
@@ -104,7 +100,7 @@ bool WaylandCompositorAnswers() {
     const int fd = HandedOverSocket(socket);
     return fd >= 0 && IsConnectedUnixStream(fd);
   }
-  if (!SocketPathKnown()) {
+  if (!WaylandSocketPathKnown()) {
     return false;
   }
   // A server that is no compositor makes the library write what it found wrong; the program then
@@ -119,8 +115,25 @@ bool WaylandCompositorAnswers() {
   return offers;
 }
 
+// Without an absolute display path, the client library looks in XDG_RUNTIME_DIR, which it takes only
+// as an absolute path (it complains on standard error when that is not set, empty or relative).
+bool WaylandSocketPathKnown() {
+  const char* const display = std::getenv("WAYLAND_DISPLAY");
+  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (display != nullptr && display[0] == '/') || (runtime != nullptr && runtime[0] == '/');
+}
+
 int WaylandConnectionError(wl_display* display) {
   return wl_display_get_error(display);
+}
+
+void EndWithLostCompositor(int error) {
+  // strerror's own buffer is shared between threads; this one is not
+  std::array<char, 128> reason{};
+  EndWithError(std::string(program_invocation_short_name) +
+                   " lost its display: the connection to the Wayland compositor failed (" +
+                   strerror_r(error, reason.data(), reason.size()) + ").\n",
+               1);
 }
 
 } // namespace kelvra::platform

@@ -1,4 +1,5 @@
-// Whether a Wayland compositor is there to show windows, and whether the connection to it broke.
+// Whether a Wayland compositor is there to show windows, whether the connection to it broke, and the
+// end of a program that lost it.
 #pragma once
 
 struct wl_display;
@@ -16,8 +17,17 @@ namespace kelvra::platform {
 // answers keeps this waiting, as it would keep any client of it.
 bool WaylandCompositorAnswers();
 
+// Whether the client library, without a WAYLAND_SOCKET, knows where the compositor's socket is:
+// WAYLAND_DISPLAY is an absolute path, or XDG_RUNTIME_DIR is one to look in.
+bool WaylandSocketPathKnown();
+
 // Why the connection failed, as an errno value (EPROTO when the compositor ended it for an error);
 // 0 while it works.
 int WaylandConnectionError(wl_display* display);
+
+// Ends the program as Xlib does one whose X server went away: one line on standard error that says
+// it lost its display and why the connection failed (error, an errno value), and exit code 1, without
+// the exit handlers, which could take windows down through the broken connection. Safe from any thread.
+[[noreturn]] void EndWithLostCompositor(int error);
 
 } // namespace kelvra::platform

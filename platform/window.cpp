@@ -1,6 +1,7 @@
 // A desktop window with an OpenGL context, on SDL2.
 #include "platform/window.h"
 
+#include "platform/compositorguard.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
 #include "platform/wayland.h"
@@ -8,9 +9,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,63 @@ void Append(std::string& list, std::string_view driver) {
   list += driver;
 }
 
+// Whether a comma-separated list of drivers names SDL's Wayland driver (SDL takes the names in any case)
+bool NamesWayland(std::string_view drivers) {
+  for (std::size_t start = 0; start <= drivers.size();) {
+    const std::size_t end = std::min(drivers.find(',', start), drivers.size());
+    std::string name(drivers.substr(start, end - start));
+    for (char& letter : name) {
+      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    if (name == "wayland") {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+bool OnWayland() {
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) == "wayland";
+}
+
+// The guard over the compositor that StartVideo leaves for the first window; none where SDL's video
+// part did not start on Wayland.
+std::unique_ptr<TCompositorGuard>& StartGuard() {
+  static std::unique_ptr<TCompositorGuard> guard;
+  return guard;
+}
+
+// Runs start, which starts SDL's video part, under a guard over the compositor where watch says that
+// the Wayland driver may start: SDL's driver waits on the compositor in loops that a broken
+// connection would never end. Where that driver is the one started, the guard is kept for the first
+// window (StartGuard); otherwise it stops here.
+template <typename TStart> bool StartWatched(bool watch, TStart start) {
+  if (!watch) {
+    return start();
+  }
+  bool events = false;
+  {
+    // SDL's handlers of SIGINT and SIGTERM come with its event part, which the video part then holds;
+    // the guard takes them over before the video part starts
+    const TQuitSignalsHeld held;
+    events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    StartGuard() = std::make_unique<TCompositorGuard>();
+  }
+  const bool started = start();
+  const std::string reason = SDL_GetError();
+  if (!started || !OnWayland()) {
+    // The handlers go back before SDL's event part ends, which takes its own away
+    StartGuard().reset();
+  }
+  if (events) {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  SDL_SetError("%s", reason.c_str());
+  return started;
+}
+
 } // namespace
 
 bool StartVideo() {
@@ -69,7 +128,7 @@ bool StartVideo() {
   }
   const char* const asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartWatched(NamesWayland(asked), [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; })) {
       NamedDriversFailure() = {asked, SDL_GetError()};
       return false;
     }
@@ -93,10 +152,11 @@ bool StartVideo() {
   if (StartWith(before)) {
     return true;
   }
-  if (wayland && WaylandCompositorAnswers()) {
+  const bool compositor = wayland && WaylandCompositorAnswers();
+  if (compositor) {
     after = after.empty() ? "wayland" : "wayland," + after;
   }
-  return StartWith(after);
+  return StartWatched(compositor, [&after] { return StartWith(after); });
 }
 
 void EndWithoutVideo(std::string_view program) {
@@ -124,15 +184,9 @@ void EndIfDisplayLost() {
     return;
   }
   const int error = WaylandConnectionError(info.info.wl.display);
-  if (error == 0) {
-    return;
+  if (error != 0) {
+    EndWithLostCompositor(error);
   }
-  // As Xlib's end on a lost X server: one line and exit code 1, without the exit handlers, which
-  // could take windows down through the broken connection.
-  EndWithError(std::string(program_invocation_short_name) +
-                   " lost its display: the connection to the Wayland compositor failed (" +
-                   std::strerror(error) + ").\n",
-               1);
 }
 
 void EndWithoutWindow(std::string_view program, const TGLWindow& window) {
@@ -155,6 +209,12 @@ bool TGLWindow::Open(int width, int height, const std::string& title, bool depth
   if (!StartVideo()) {
     FailureText = WithSDLReason("could not start SDL's video part");
     return false;
+  }
+  // On Wayland the window is made and shown under a guard over the compositor, which stops when this
+  // returns: the one that StartVideo left, or else one of its own
+  std::unique_ptr<TCompositorGuard> guard = std::move(StartGuard());
+  if (guard == nullptr && OnWayland()) {
+    guard = std::make_unique<TCompositorGuard>();
   }
 
   // Double-buffered legacy context (no profile asked for, so drivers that report old versions

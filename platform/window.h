@@ -11,7 +11,9 @@ namespace kelvra::platform {
 // Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
 // on a screen are tried (not the offscreen or dummy ones, which would run without any window), and
 // the Wayland one only where a compositor answers and offers what that driver needs
-// (WaylandCompositorAnswers).
+// (WaylandCompositorAnswers). Where the Wayland driver may start (so named, or found so), it starts
+// under a guard over the compositor (TCompositorGuard), which is kept for the first window when that
+// driver is the one started, and stops at once otherwise; on X (found first) no guard is made.
 // False when none of them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
 bool StartVideo();
 
@@ -37,6 +39,10 @@ public:
   // double-buffered OpenGL legacy (not core-profile) context (and a depth buffer when asked) made current.
   // Starts the video part (StartVideo) when needed. False when it cannot start or when the window or
   // the context cannot be made; Failure() then says which, with SDL's reason.
+  // On Wayland the window is made and shown, and its context made, under a guard over the compositor
+  // (the one StartVideo left, or one of its own) that stops when this returns: a compositor that
+  // goes away meanwhile ends the program as EndIfDisplayLost does, and SIGINT or SIGTERM with exit
+  // code 0, as a close request would.
   bool Open(int width, int height, const std::string& title, bool depthBuffer);
   bool IsOpen() const { return Window != nullptr; }
   // What the last Open could not do, as "could not ...: reason"; empty after one that succeeded.

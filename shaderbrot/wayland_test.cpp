@@ -1,5 +1,5 @@
 // The real shaderbrot on fake Wayland compositors: which ones it starts on, and its end when the
-// compositor goes away.
+// compositor goes away or hangs.
 #include "platform/testing/oncompositor.h"
 
 namespace {
@@ -11,6 +11,15 @@ TEST(ViewerOnWayland, StartsOnlyWhereTheCompositorOffersWhatSDLNeeds) {
 
 TEST(ViewerOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositor(SHADERBROT_PROGRAM, "shaderbrot");
+}
+
+TEST(ViewerOnWayland, EndsSayingItLostTheCompositorWhenItGoesWhileTheWindowOpens) {
+  kelvra::platform::testing::ExpectEndsSayingItLostTheCompositorWhileTheWindowOpens(SHADERBROT_PROGRAM,
+                                                                                    "shaderbrot");
+}
+
+TEST(ViewerOnWayland, EndsOnSIGTERMWhileItWaitsForItsWindow) {
+  kelvra::platform::testing::ExpectEndsOnSIGTERMWhileItWaitsForItsWindow(SHADERBROT_PROGRAM);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // A Wayland compositor for tests: it offers the globals named on its command line and answers every
 // request generically, so that a client gets past making its window and drawing into it.
 //
-// fakecompositor SOCKET GLOBAL... listens on SOCKET in XDG_RUNTIME_DIR and writes "ready" once it
-// does, and "drawn" the first time a client commits a surface with a buffer. Objects come into being
+// fakecompositor [--exit-on-toplevel | --never-configure] SOCKET GLOBAL... listens on SOCKET in
+// XDG_RUNTIME_DIR and writes "ready" once it does, and "drawn" the first time a client commits a
+// surface with a buffer. With --exit-on-toplevel it exits at once, as a crash would, when a client
+// asks for a toplevel window; with --never-configure it writes "toplevel" then and never configures
+// a shell surface, as a compositor that hangs would leave its client waiting. Objects come into being
 // for the new_id arguments of requests and go on "destroy" or "release"; the only events sent are
 // those that clients wait for: the shm formats, the seat's capabilities, the output's geometry, mode
 // and done, a configure of each shell surface after its first commit, buffer releases and frame
@@ -54,6 +57,10 @@ std::unordered_map<wl_resource*, TObject>& Objects() {
   static std::unordered_map<wl_resource*, TObject> objects;
   return objects;
 }
+
+// What the compositor does when a client asks for a toplevel window
+enum class TToplevels { Configured, EndTheCompositor, NeverConfigured };
+TToplevels Toplevels = TToplevels::Configured;
 
 bool Drawn = false;
 uint32_t Serial = 0;
@@ -168,7 +175,7 @@ void Commit(wl_client* client, TObject& surface) {
   }
   surface.FrameCallbacks.clear();
   wl_resource* const shell = Find(client, surface.Role, "xdg_surface");
-  if (shell == nullptr || surface.Configured) {
+  if (shell == nullptr || surface.Configured || Toplevels == TToplevels::NeverConfigured) {
     return;
   }
   surface.Configured = true;
@@ -214,6 +221,13 @@ int Dispatch(const void* /*implementation*/, void* target, uint32_t /*opcode*/, 
   } else if (interface == "xdg_wm_base" && request == "get_xdg_surface" && arguments[1].o != nullptr) {
     Objects()[reinterpret_cast<wl_resource*>(arguments[1].o)].Role = arguments[0].n;
   } else if (interface == "xdg_surface" && request == "get_toplevel") {
+    if (Toplevels == TToplevels::EndTheCompositor) {
+      // Without flushing anything to the clients, which find their connections closed
+      _exit(1);
+    }
+    if (Toplevels == TToplevels::NeverConfigured) {
+      Say("toplevel");
+    }
     object.Role = arguments[0].n;
   }
   return 0;
@@ -222,12 +236,21 @@ int Dispatch(const void* /*implementation*/, void* target, uint32_t /*opcode*/, 
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SOCKET GLOBAL...\n", argv[0]);
+  int first = 1;
+  if (first < argc && std::strcmp(argv[first], "--exit-on-toplevel") == 0) {
+    Toplevels = TToplevels::EndTheCompositor;
+    ++first;
+  } else if (first < argc && std::strcmp(argv[first], "--never-configure") == 0) {
+    Toplevels = TToplevels::NeverConfigured;
+    ++first;
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "usage: %s [--exit-on-toplevel | --never-configure] SOCKET GLOBAL...\n", argv[0]);
     return 2;
   }
+  const char* const socket = argv[first];
   wl_display* const display = wl_display_create();
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     const auto global = KnownGlobals().find(argv[i]);
     if (global == KnownGlobals().end()) {
       std::fprintf(stderr, "%s: no global %s\n", argv[0], argv[i]);
@@ -236,8 +259,8 @@ int main(int argc, char** argv) {
     wl_global_create(display, global->second.Interface, global->second.Version,
                      const_cast<wl_interface*>(global->second.Interface), Bind);
   }
-  if (wl_display_add_socket(display, argv[1]) != 0) {
-    std::fprintf(stderr, "%s: cannot listen on %s\n", argv[0], argv[1]);
+  if (wl_display_add_socket(display, socket) != 0) {
+    std::fprintf(stderr, "%s: cannot listen on %s\n", argv[0], socket);
     return 1;
   }
   Say("ready");

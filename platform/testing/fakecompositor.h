@@ -1,5 +1,6 @@
 // A fake Wayland compositor of a test's own (fakecompositor.cpp) in a fresh runtime folder, offering
-// the globals it is given; killed, and its folder removed, when this ends.
+// the globals it is given and answering a client's request for a toplevel window as asked; killed,
+// and its folder removed, when this ends.
 #pragma once
 
 #include "platform/testing/childprocess.h"
@@ -14,17 +15,28 @@
 
 namespace kelvra::platform::testing {
 
+// What the compositor does when a client asks it for a toplevel window: it configures the window, or
+// exits at once as a crash would, or never configures it (as a compositor that hangs)
+enum class TToplevels { Configured, EndTheCompositor, NeverConfigured };
+
 class TFakeCompositor {
 public:
   // Ready() is false when it does not listen within 10 s.
-  explicit TFakeCompositor(const std::vector<std::string>& globals) {
+  explicit TFakeCompositor(const std::vector<std::string>& globals,
+                           TToplevels toplevels = TToplevels::Configured) {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "kelvra-compositor-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
       return;
     }
     Folder = folder;
-    std::vector<std::string> arguments{SOCKET};
+    std::vector<std::string> arguments;
+    if (toplevels == TToplevels::EndTheCompositor) {
+      arguments.emplace_back("--exit-on-toplevel");
+    } else if (toplevels == TToplevels::NeverConfigured) {
+      arguments.emplace_back("--never-configure");
+    }
+    arguments.emplace_back(SOCKET);
     arguments.insert(arguments.end(), globals.begin(), globals.end());
     Server.emplace(KELVRA_FAKE_COMPOSITOR, std::vector<std::string>{"XDG_RUNTIME_DIR=" + Folder}, true, false,
                    arguments);
@@ -52,6 +64,11 @@ public:
   // Whether a client commits a surface with a buffer, its first drawing, within the timeout.
   bool WaitForDrawing(std::chrono::milliseconds timeout) {
     return Server && Server->ReadLine(timeout) == "drawn";
+  }
+
+  // Whether a client asks a compositor that never configures for a toplevel window within the timeout.
+  bool WaitForToplevel(std::chrono::milliseconds timeout) {
+    return Server && Server->ReadLine(timeout) == "toplevel";
   }
 
   // Ends the compositor at once, as a crash would: its clients find their connections gone.

@@ -1,5 +1,6 @@
-// Checks of a program on fake Wayland compositors: which ones it starts on, and its end when the
-// compositor goes away under it.
+// Checks of a program on fake Wayland compositors: which ones it starts on, its end when the
+// compositor goes away under it, before or after its window shows, and its end on SIGTERM while it
+// waits for its window.
 #pragma once
 
 #include "platform/testing/childprocess.h"
@@ -73,8 +74,19 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
   EXPECT_EQ(child.ReadAll(), "");
 }
 
-// A program that has drawn its window on a compositor that is then killed must end within 10 s
-// with exit code 1 and one line that says it lost its display.
+// The end of a program whose compositor went away: within 10 s, with exit code 1 and one line that
+// says it lost its display.
+inline void ExpectEndsSayingItLostItsDisplay(TChildProcess& child, const std::string& name) {
+  const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after its compositor went away";
+  EXPECT_EQ(*code, 1);
+  const std::string output = child.ReadAll();
+  EXPECT_EQ(output.rfind(name + " lost its display: ", 0), 0u) << output;
+  EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+}
+
+// A program that has drawn its window on a compositor that is then killed must end as
+// ExpectEndsSayingItLostItsDisplay says.
 inline void ExpectEndsSayingItLostTheCompositor(const std::string& program, const std::string& name) {
   TFakeCompositor compositor(AllGlobals());
   ASSERT_TRUE(compositor.Ready());
@@ -82,12 +94,40 @@ inline void ExpectEndsSayingItLostTheCompositor(const std::string& program, cons
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
   compositor.Kill();
+  ExpectEndsSayingItLostItsDisplay(child, name);
+}
+
+// A compositor that exits, as a crash would, when the program asks it for its window: the program,
+// which then waits for the window's first configure, must end as ExpectEndsSayingItLostItsDisplay
+// says, whether it found the compositor or SDL_VIDEODRIVER named SDL's Wayland driver.
+inline void ExpectEndsSayingItLostTheCompositorWhileTheWindowOpens(const std::string& program,
+                                                                   const std::string& name) {
+  for (const char* const named : {"", "wayland"}) {
+    SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + named);
+    const TFakeCompositor compositor(AllGlobals(), TToplevels::EndTheCompositor);
+    ASSERT_TRUE(compositor.Ready());
+    std::vector<std::string> settings = ProgramSettings(compositor);
+    settings.emplace_back(*named == '\0' ? std::string("SDL_VIDEODRIVER")
+                                         : std::string("SDL_VIDEODRIVER=") + named);
+    TChildProcess child(program, settings, true, true);
+    ASSERT_TRUE(child.Started());
+    ExpectEndsSayingItLostItsDisplay(child, name);
+  }
+}
+
+// A compositor that never configures the program's window keeps the program waiting for it; SIGTERM
+// must still end it within 10 s, with exit code 0 (as a close request) and without a word.
+inline void ExpectEndsOnSIGTERMWhileItWaitsForItsWindow(const std::string& program) {
+  TFakeCompositor compositor(AllGlobals(), TToplevels::NeverConfigured);
+  ASSERT_TRUE(compositor.Ready());
+  TChildProcess child(program, ProgramSettings(compositor), true, true);
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(compositor.WaitForToplevel(std::chrono::seconds(60)));
+  kill(child.Id(), SIGTERM);
   const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
-  ASSERT_TRUE(code.has_value()) << "still running 10 s after its compositor was killed";
-  EXPECT_EQ(*code, 1);
-  const std::string output = child.ReadAll();
-  EXPECT_EQ(output.rfind(name + " lost its display: ", 0), 0u) << output;
-  EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after SIGTERM";
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(child.ReadAll(), "");
 }
 
 } // namespace kelvra::platform::testing
