@@ -29,6 +29,16 @@ inline std::vector<std::string> ProgramSettings(const TFakeCompositor& composito
   return settings;
 }
 
+// SIGTERM must end the program within the timeout, with exit code 0 (as a close request) and without a
+// word.
+inline void ExpectEndsQuietlyOnSIGTERM(TChildProcess& child, std::chrono::seconds timeout) {
+  kill(child.Id(), SIGTERM);
+  const std::optional<int> code = child.WaitExit(timeout);
+  ASSERT_TRUE(code.has_value()) << "still running " << timeout.count() << " s after SIGTERM";
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(child.ReadAll(), "");
+}
+
 // Compositors that lack one of the globals that SDL's Wayland driver needs to start (none at all,
 // or every global but one in turn), where that driver would crash, and one without an output, where
 // it finds no screen: the program must end with the display line (ExpectEndsSayingItNeedsADisplayWith).
@@ -67,11 +77,7 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
   TChildProcess child(program, settings, true, true);
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
-  kill(child.Id(), SIGTERM);
-  const std::optional<int> code = child.WaitExit(std::chrono::seconds(30));
-  ASSERT_TRUE(code.has_value()) << "still running 30 s after SIGTERM";
-  EXPECT_EQ(*code, 0);
-  EXPECT_EQ(child.ReadAll(), "");
+  ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
 }
 
 // The end of a program whose compositor went away: within 10 s, with exit code 1 and one line that
@@ -123,11 +129,7 @@ inline void ExpectEndsOnSIGTERMWhileItWaitsForItsWindow(const std::string& progr
   TChildProcess child(program, ProgramSettings(compositor), true, true);
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(compositor.WaitForToplevel(std::chrono::seconds(60)));
-  kill(child.Id(), SIGTERM);
-  const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
-  ASSERT_TRUE(code.has_value()) << "still running 10 s after SIGTERM";
-  EXPECT_EQ(*code, 0);
-  EXPECT_EQ(child.ReadAll(), "");
+  ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(10));
 }
 
 } // namespace kelvra::platform::testing
