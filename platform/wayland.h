@@ -2,6 +2,8 @@
 // end of a program that lost it.
 #pragma once
 
+#include <string>
+
 struct wl_display;
 
 namespace kelvra::platform {
@@ -16,6 +18,11 @@ namespace kelvra::platform {
 // wl_compositor, wl_subcompositor, wl_shm, wl_seat and xdg_wm_base. A server that accepts and never
 // answers keeps this waiting, as it would keep any client of it.
 bool WaylandCompositorAnswers();
+
+// Why that connection would not serve SDL's Wayland driver, as WaylandCompositorAnswers judges it: a
+// reason that names the globals the compositor lacks where it answers without them, and is empty
+// where it may serve.
+std::string WaylandCompositorShortfall();
 
 // Whether the client library, without a WAYLAND_SOCKET, knows where the compositor's socket is:
 // WAYLAND_DISPLAY is an absolute path, or XDG_RUNTIME_DIR is one to look in.

@@ -63,20 +63,13 @@ void Append(std::string& list, std::string_view driver) {
   list += driver;
 }
 
-// Whether a comma-separated list of drivers names SDL's Wayland driver (SDL takes the names in any case)
-bool NamesWayland(std::string_view drivers) {
-  for (std::size_t start = 0; start <= drivers.size();) {
-    const std::size_t end = std::min(drivers.find(',', start), drivers.size());
-    std::string name(drivers.substr(start, end - start));
-    for (char& letter : name) {
-      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    }
-    if (name == "wayland") {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
+// Whether a name in SDL_VIDEODRIVER's list names SDL's Wayland driver (SDL takes the names in any case)
+bool IsWayland(std::string_view name) {
+  constexpr std::string_view wayland = "wayland";
+  return name.size() == wayland.size() &&
+         std::equal(name.begin(), name.end(), wayland.begin(), [](char letter, char lower) {
+           return std::tolower(static_cast<unsigned char>(letter)) == lower;
+         });
 }
 
 bool OnWayland() {
@@ -120,6 +113,57 @@ template <typename TStart> bool StartWatched(bool watch, TStart start) {
   return started;
 }
 
+// Starts SDL's video part with the drivers that SDL_VIDEODRIVER names (asked), in their order. SDL's
+// Wayland driver crashes there as it does when found (see StartVideo), so it is handed to SDL only
+// where the compositor passes the same check; otherwise it counts as a named driver that could not
+// start: the names after it are tried without it, and where none starts, SDL's error says why it was
+// left out, followed by SDL's reasons for the others.
+bool StartNamed(std::string_view asked) {
+  // The names before the first Wayland one, and from it on with and without the Wayland ones
+  std::string before;
+  std::string fromWayland;
+  std::string others;
+  for (std::size_t start = 0; start <= asked.size();) {
+    const std::size_t end = std::min(asked.find(',', start), asked.size());
+    const std::string_view name = asked.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) {
+      continue;
+    }
+    if (fromWayland.empty() && !IsWayland(name)) {
+      Append(before, name);
+      continue;
+    }
+    Append(fromWayland, name);
+    if (!IsWayland(name)) {
+      Append(others, name);
+    }
+  }
+  if (fromWayland.empty()) {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  std::string reasons;
+  const auto failed = [&reasons] { reasons += std::string("; ") + SDL_GetError(); };
+  if (!before.empty()) {
+    if (StartWith(before)) {
+      return true;
+    }
+    failed();
+  }
+  const std::string shortfall = WaylandCompositorShortfall();
+  if (shortfall.empty()) {
+    return StartWatched(true, [&fromWayland] { return StartWith(fromWayland); });
+  }
+  if (!others.empty()) {
+    if (StartWith(others)) {
+      return true;
+    }
+    failed();
+  }
+  SDL_SetError("%s%s", shortfall.c_str(), reasons.c_str());
+  return false;
+}
+
 } // namespace
 
 bool StartVideo() {
@@ -128,7 +172,7 @@ bool StartVideo() {
   }
   const char* const asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') {
-    if (!StartWatched(NamesWayland(asked), [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; })) {
+    if (!StartNamed(asked)) {
       NamedDriversFailure() = {asked, SDL_GetError()};
       return false;
     }
