@@ -109,10 +109,6 @@ void ToStandardError(const char* format, va_list arguments) {
 
 } // namespace
 
-bool WaylandCompositorAnswers() {
-  return WaylandCompositorShortfall().empty();
-}
-
 std::string WaylandCompositorShortfall() {
   if (const char* const socket = std::getenv("WAYLAND_SOCKET")) {
     const int fd = HandedOverSocket(socket);

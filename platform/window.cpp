@@ -84,14 +84,10 @@ std::unique_ptr<TCompositorGuard>& StartGuard() {
   return guard;
 }
 
-// Runs start, which starts SDL's video part, under a guard over the compositor where watch says that
-// the Wayland driver may start: SDL's driver waits on the compositor in loops that a broken
-// connection would never end. Where that driver is the one started, the guard is kept for the first
-// window (StartGuard); otherwise it stops here.
-template <typename TStart> bool StartWatched(bool watch, TStart start) {
-  if (!watch) {
-    return start();
-  }
+// Runs start, which starts SDL's video part, under a guard over the compositor: SDL's Wayland driver
+// waits on the compositor in loops that a broken connection would never end. Where that driver is the
+// one started, the guard is kept for the first window (StartGuard); otherwise it stops here.
+template <typename TStart> bool StartWatched(TStart start) {
   bool events = false;
   {
     // SDL's handlers of SIGINT and SIGTERM come with its event part, which the video part then holds;
@@ -113,55 +109,70 @@ template <typename TStart> bool StartWatched(bool watch, TStart start) {
   return started;
 }
 
-// Starts SDL's video part with the drivers that SDL_VIDEODRIVER names (asked), in their order. SDL's
-// Wayland driver crashes there as it does when found (see StartVideo), so it is handed to SDL only
-// where the compositor passes the same check; otherwise it counts as a named driver that could not
-// start: the names after it are tried without it, and where none starts, SDL's error says why it was
-// left out, followed by SDL's reasons for the others.
-bool StartNamed(std::string_view asked) {
-  // The names before the first Wayland one, and from it on with and without the Wayland ones
-  std::string before;
-  std::string fromWayland;
-  std::string others;
-  for (std::size_t start = 0; start <= asked.size();) {
-    const std::size_t end = std::min(asked.find(',', start), asked.size());
-    const std::string_view name = asked.substr(start, end - start);
-    start = end + 1;
-    if (name.empty()) {
-      continue;
+// Drivers to try in their order, as comma-separated lists: those before SDL's Wayland driver, and
+// from it on, with and without the Wayland driver
+struct TDriverOrder {
+  std::string Before;
+  std::string FromWayland; // empty where the Wayland driver is not among them
+  std::string Others;
+
+  void Add(std::string_view name) {
+    if (FromWayland.empty() && !IsWayland(name)) {
+      Append(Before, name);
+      return;
     }
-    if (fromWayland.empty() && !IsWayland(name)) {
-      Append(before, name);
-      continue;
-    }
-    Append(fromWayland, name);
+    Append(FromWayland, name);
     if (!IsWayland(name)) {
-      Append(others, name);
+      Append(Others, name);
     }
   }
-  if (fromWayland.empty()) {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
+};
+
+// Starts SDL's video part with the first of the drivers that finds its display. SDL's Wayland driver
+// crashes on a connection that is no compositor's or one that lacks what it needs, so it is handed to
+// SDL only when those before it did not start and the compositor passes the check
+// (WaylandCompositorShortfall), and then under a guard; otherwise the drivers after it are tried
+// without it. Where none starts, SDL's error says why: why the Wayland driver was left out, followed
+// by SDL's reasons for the others.
+bool StartInOrder(const TDriverOrder& drivers) {
   std::string reasons;
-  const auto failed = [&reasons] { reasons += std::string("; ") + SDL_GetError(); };
-  if (!before.empty()) {
-    if (StartWith(before)) {
+  const auto failed = [&reasons] { reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError()); };
+  if (!drivers.Before.empty()) {
+    if (StartWith(drivers.Before)) {
       return true;
     }
     failed();
+  }
+  if (drivers.FromWayland.empty()) {
+    SDL_SetError("%s", reasons.c_str());
+    return false;
   }
   const std::string shortfall = WaylandCompositorShortfall();
   if (shortfall.empty()) {
-    return StartWatched(true, [&fromWayland] { return StartWith(fromWayland); });
+    return StartWatched([&drivers] { return StartWith(drivers.FromWayland); });
   }
-  if (!others.empty()) {
-    if (StartWith(others)) {
+  if (!drivers.Others.empty()) {
+    if (StartWith(drivers.Others)) {
       return true;
     }
     failed();
   }
-  SDL_SetError("%s%s", shortfall.c_str(), reasons.c_str());
+  SDL_SetError("%s%s%s", shortfall.c_str(), reasons.empty() ? "" : "; ", reasons.c_str());
   return false;
+}
+
+// The drivers that SDL_VIDEODRIVER names (asked), in their order, as SDL reads the list
+TDriverOrder NamedDrivers(std::string_view asked) {
+  TDriverOrder drivers;
+  for (std::size_t start = 0; start <= asked.size();) {
+    const std::size_t end = std::min(asked.find(',', start), asked.size());
+    const std::string_view name = asked.substr(start, end - start);
+    if (!name.empty()) {
+      drivers.Add(name);
+    }
+    start = end + 1;
+  }
+  return drivers;
 }
 
 } // namespace
@@ -172,35 +183,25 @@ bool StartVideo() {
   }
   const char* const asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') {
-    if (!StartNamed(asked)) {
+    // The named drivers, SDL's Wayland one counted as one that could not start where its compositor
+    // fails the check; a list without it goes to SDL as it is
+    const TDriverOrder drivers = NamedDrivers(asked);
+    if (!(drivers.FromWayland.empty() ? SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 : StartInOrder(drivers))) {
       NamedDriversFailure() = {asked, SDL_GetError()};
       return false;
     }
     return true;
   }
-  // The drivers that show windows, in SDL's own order. SDL's Wayland driver crashes on a connection
-  // that is no compositor's or one that lacks what it needs, so it is tried only when those before it
-  // did not start and such a compositor answers; it comes after the X one, and a program on an X
-  // display never asks.
-  std::string before;
-  std::string after;
-  bool wayland = false;
+  // The drivers that show windows, in SDL's own order; the Wayland one comes after the X one, and a
+  // program on an X display never asks its compositor.
+  TDriverOrder drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view driver = SDL_GetVideoDriver(i);
-    if (driver == "wayland") {
-      wayland = true;
-    } else if (ShowsWindows(driver)) {
-      Append(wayland ? after : before, driver);
+    if (IsWayland(driver) || ShowsWindows(driver)) {
+      drivers.Add(driver);
     }
   }
-  if (StartWith(before)) {
-    return true;
-  }
-  const bool compositor = wayland && WaylandCompositorAnswers();
-  if (compositor) {
-    after = after.empty() ? "wayland" : "wayland," + after;
-  }
-  return StartWatched(compositor, [&after] { return StartWith(after); });
+  return StartInOrder(drivers);
 }
 
 void EndWithoutVideo(std::string_view program) {
