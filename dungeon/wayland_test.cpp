@@ -1,5 +1,5 @@
-// The real kelvrahack on fake Wayland compositors: which ones it starts on, and its end when the
-// compositor goes away or hangs.
+// The real kelvrahack on fake Wayland compositors: which ones it starts on, with an X display or
+// without, and its end when the compositor goes away or hangs.
 #include "platform/testing/oncompositor.h"
 
 namespace {
@@ -9,6 +9,11 @@ TEST(GameOnWayland, StartsOnlyWhereTheCompositorOffersWhatSDLNeeds) {
                                                                                   "kelvrahack");
 }
 
+TEST(GameOnWayland, ANamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds) {
+  kelvra::platform::testing::ExpectNamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds(
+      KELVRAHACK_PATH, "kelvrahack");
+}
+
 TEST(GameOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositor(KELVRAHACK_PATH, "kelvrahack");
 }
@@ -16,6 +21,10 @@ TEST(GameOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
 TEST(GameOnWayland, EndsSayingItLostTheCompositorWhenItGoesWhileTheWindowOpens) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositorWhileTheWindowOpens(KELVRAHACK_PATH,
                                                                                     "kelvrahack");
+}
+
+TEST(GameOnWayland, EndsOnSIGTERMWhileSDLsDriverStarts) {
+  kelvra::platform::testing::ExpectEndsOnSIGTERMWhileSDLsDriverStarts(KELVRAHACK_PATH);
 }
 
 TEST(GameOnWayland, EndsOnSIGTERMWhileItWaitsForItsWindow) {

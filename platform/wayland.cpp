@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -74,18 +75,31 @@ void Announced(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const c
 
 void Withdrawn(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
-// Whether the compositor answers one round trip in which it announces every needed global
-bool OffersNeededGlobals(wl_display* display) {
+// Which needed globals the compositor announces in one round trip; nullopt where it does not answer
+std::optional<TOffered> NeededGlobalsOffered(wl_display* display) {
   TOffered offered{};
   wl_registry* const registry = wl_display_get_registry(display);
   if (registry == nullptr) {
-    return false;
+    return std::nullopt;
   }
   static const wl_registry_listener listener{Announced, Withdrawn};
   wl_registry_add_listener(registry, &listener, &offered);
   const bool answered = wl_display_roundtrip(display) >= 0;
   wl_registry_destroy(registry);
-  return answered && std::all_of(offered.begin(), offered.end(), [](bool global) { return global; });
+  return answered ? std::optional<TOffered>(offered) : std::nullopt;
+}
+
+// Why a compositor that announced those globals would not serve SDL's Wayland driver; empty where it
+// announced them all
+std::string Lacking(const TOffered& offered) {
+  std::string missing;
+  for (std::size_t i = 0; i < NEEDED_GLOBALS.size(); ++i) {
+    if (!offered[i]) {
+      missing += (missing.empty() ? "" : ", ") + std::string(NEEDED_GLOBALS[i]);
+    }
+  }
+  return missing.empty() ? missing
+                         : "the Wayland compositor lacks what SDL's Wayland driver needs: " + missing;
 }
 
 // What the client library does with its messages when no handler is set.
@@ -95,24 +109,34 @@ void ToStandardError(const char* format, va_list arguments) {
 
 } // namespace
 
-bool WaylandCompositorAnswers() {
+std::string WaylandCompositorShortfall() {
   if (const char* const socket = std::getenv("WAYLAND_SOCKET")) {
     const int fd = HandedOverSocket(socket);
-    return fd >= 0 && IsConnectedUnixStream(fd);
+    return fd >= 0 && IsConnectedUnixStream(fd)
+               ? ""
+               : "WAYLAND_SOCKET names no open connection to a Wayland compositor";
   }
   if (!WaylandSocketPathKnown()) {
-    return false;
+    return "no Wayland compositor can be found: neither WAYLAND_DISPLAY nor XDG_RUNTIME_DIR is an absolute "
+           "path";
   }
   // A server that is no compositor makes the library write what it found wrong; the program then
   // goes on without Wayland, so that would be a line too many.
   wl_log_set_handler_client(Quiet);
   wl_display* const display = wl_display_connect(nullptr);
-  const bool offers = display != nullptr && OffersNeededGlobals(display);
+  std::string shortfall;
+  if (display == nullptr) {
+    shortfall = "no Wayland compositor takes a connection where WAYLAND_DISPLAY leads";
+  } else if (const std::optional<TOffered> offered = NeededGlobalsOffered(display)) {
+    shortfall = Lacking(*offered);
+  } else {
+    shortfall = "what WAYLAND_DISPLAY leads to does not answer as a Wayland compositor";
+  }
   if (display != nullptr) {
     wl_display_disconnect(display);
   }
   wl_log_set_handler_client(ToStandardError);
-  return offers;
+  return shortfall;
 }
 
 // Without an absolute display path, the client library looks in XDG_RUNTIME_DIR, which it takes only

@@ -63,20 +63,13 @@ void Append(std::string& list, std::string_view driver) {
   list += driver;
 }
 
-// Whether a comma-separated list of drivers names SDL's Wayland driver (SDL takes the names in any case)
-bool NamesWayland(std::string_view drivers) {
-  for (std::size_t start = 0; start <= drivers.size();) {
-    const std::size_t end = std::min(drivers.find(',', start), drivers.size());
-    std::string name(drivers.substr(start, end - start));
-    for (char& letter : name) {
-      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    }
-    if (name == "wayland") {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
+// Whether a name in SDL_VIDEODRIVER's list names SDL's Wayland driver (SDL takes the names in any case)
+bool IsWayland(std::string_view name) {
+  constexpr std::string_view wayland = "wayland";
+  return name.size() == wayland.size() &&
+         std::equal(name.begin(), name.end(), wayland.begin(), [](char letter, char lower) {
+           return std::tolower(static_cast<unsigned char>(letter)) == lower;
+         });
 }
 
 bool OnWayland() {
@@ -91,14 +84,10 @@ std::unique_ptr<TCompositorGuard>& StartGuard() {
   return guard;
 }
 
-// Runs start, which starts SDL's video part, under a guard over the compositor where watch says that
-// the Wayland driver may start: SDL's driver waits on the compositor in loops that a broken
-// connection would never end. Where that driver is the one started, the guard is kept for the first
-// window (StartGuard); otherwise it stops here.
-template <typename TStart> bool StartWatched(bool watch, TStart start) {
-  if (!watch) {
-    return start();
-  }
+// Runs start, which starts SDL's video part, under a guard over the compositor: SDL's Wayland driver
+// waits on the compositor in loops that a broken connection would never end. Where that driver is the
+// one started, the guard is kept for the first window (StartGuard); otherwise it stops here.
+template <typename TStart> bool StartWatched(TStart start) {
   bool events = false;
   {
     // SDL's handlers of SIGINT and SIGTERM come with its event part, which the video part then holds;
@@ -120,6 +109,72 @@ template <typename TStart> bool StartWatched(bool watch, TStart start) {
   return started;
 }
 
+// Drivers to try in their order, as comma-separated lists: those before SDL's Wayland driver, and
+// from it on, with and without the Wayland driver
+struct TDriverOrder {
+  std::string Before;
+  std::string FromWayland; // empty where the Wayland driver is not among them
+  std::string Others;
+
+  void Add(std::string_view name) {
+    if (FromWayland.empty() && !IsWayland(name)) {
+      Append(Before, name);
+      return;
+    }
+    Append(FromWayland, name);
+    if (!IsWayland(name)) {
+      Append(Others, name);
+    }
+  }
+};
+
+// Starts SDL's video part with the first of the drivers that finds its display. SDL's Wayland driver
+// crashes on a connection that is no compositor's or one that lacks what it needs, so it is handed to
+// SDL only when those before it did not start and the compositor passes the check
+// (WaylandCompositorShortfall), and then under a guard; otherwise the drivers after it are tried
+// without it. Where none starts, SDL's error says why: why the Wayland driver was left out, followed
+// by SDL's reasons for the others.
+bool StartInOrder(const TDriverOrder& drivers) {
+  std::string reasons;
+  const auto failed = [&reasons] { reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError()); };
+  if (!drivers.Before.empty()) {
+    if (StartWith(drivers.Before)) {
+      return true;
+    }
+    failed();
+  }
+  if (drivers.FromWayland.empty()) {
+    SDL_SetError("%s", reasons.c_str());
+    return false;
+  }
+  const std::string shortfall = WaylandCompositorShortfall();
+  if (shortfall.empty()) {
+    return StartWatched([&drivers] { return StartWith(drivers.FromWayland); });
+  }
+  if (!drivers.Others.empty()) {
+    if (StartWith(drivers.Others)) {
+      return true;
+    }
+    failed();
+  }
+  SDL_SetError("%s%s%s", shortfall.c_str(), reasons.empty() ? "" : "; ", reasons.c_str());
+  return false;
+}
+
+// The drivers that SDL_VIDEODRIVER names (asked), in their order, as SDL reads the list
+TDriverOrder NamedDrivers(std::string_view asked) {
+  TDriverOrder drivers;
+  for (std::size_t start = 0; start <= asked.size();) {
+    const std::size_t end = std::min(asked.find(',', start), asked.size());
+    const std::string_view name = asked.substr(start, end - start);
+    if (!name.empty()) {
+      drivers.Add(name);
+    }
+    start = end + 1;
+  }
+  return drivers;
+}
+
 } // namespace
 
 bool StartVideo() {
@@ -128,35 +183,25 @@ bool StartVideo() {
   }
   const char* const asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') {
-    if (!StartWatched(NamesWayland(asked), [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; })) {
+    // The named drivers, SDL's Wayland one counted as one that could not start where its compositor
+    // fails the check; a list without it goes to SDL as it is
+    const TDriverOrder drivers = NamedDrivers(asked);
+    if (!(drivers.FromWayland.empty() ? SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 : StartInOrder(drivers))) {
       NamedDriversFailure() = {asked, SDL_GetError()};
       return false;
     }
     return true;
   }
-  // The drivers that show windows, in SDL's own order. SDL's Wayland driver crashes on a connection
-  // that is no compositor's or one that lacks what it needs, so it is tried only when those before it
-  // did not start and such a compositor answers; it comes after the X one, and a program on an X
-  // display never asks.
-  std::string before;
-  std::string after;
-  bool wayland = false;
+  // The drivers that show windows, in SDL's own order; the Wayland one comes after the X one, and a
+  // program on an X display never asks its compositor.
+  TDriverOrder drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view driver = SDL_GetVideoDriver(i);
-    if (driver == "wayland") {
-      wayland = true;
-    } else if (ShowsWindows(driver)) {
-      Append(wayland ? after : before, driver);
+    if (IsWayland(driver) || ShowsWindows(driver)) {
+      drivers.Add(driver);
     }
   }
-  if (StartWith(before)) {
-    return true;
-  }
-  const bool compositor = wayland && WaylandCompositorAnswers();
-  if (compositor) {
-    after = after.empty() ? "wayland" : "wayland," + after;
-  }
-  return StartWatched(compositor, [&after] { return StartWith(after); });
+  return StartInOrder(drivers);
 }
 
 void EndWithoutVideo(std::string_view program) {

@@ -9,12 +9,14 @@ struct SDL_Window;
 namespace kelvra::platform {
 
 // Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
-// on a screen are tried (not the offscreen or dummy ones, which would run without any window), and
-// the Wayland one only where a compositor answers and offers what that driver needs
-// (WaylandCompositorAnswers). Where the Wayland driver may start (so named, or found so), it starts
-// under a guard over the compositor (TCompositorGuard), which is kept for the first window when that
-// driver is the one started, and stops at once otherwise; on X (found first) no guard is made.
-// False when none of them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
+// on a screen are tried (not the offscreen or dummy ones, which would run without any window). The
+// Wayland one, found or named, is handed to SDL only where a compositor answers and offers what that
+// driver needs (WaylandCompositorShortfall); where SDL_VIDEODRIVER names it for one that does not, it
+// counts as a named driver that could not start, and the names after it are tried. Where the
+// Wayland driver may start, it starts under a guard over the compositor (TCompositorGuard), which is
+// kept for the first window when that driver is the one started, and stops at once otherwise; on X
+// (tried first) no guard is made. False when none of them finds a display, or when the drivers that
+// SDL_VIDEODRIVER names do not start.
 bool StartVideo();
 
 // Ends a program whose StartVideo failed with one line on standard error and exit code -1: when the

@@ -1,5 +1,5 @@
-// The real shaderbrot on fake Wayland compositors: which ones it starts on, and its end when the
-// compositor goes away or hangs.
+// The real shaderbrot on fake Wayland compositors: which ones it starts on, with an X display or
+// without, and its end when the compositor goes away or hangs.
 #include "platform/testing/oncompositor.h"
 
 namespace {
@@ -9,6 +9,11 @@ TEST(ViewerOnWayland, StartsOnlyWhereTheCompositorOffersWhatSDLNeeds) {
                                                                                   "shaderbrot");
 }
 
+TEST(ViewerOnWayland, ANamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds) {
+  kelvra::platform::testing::ExpectNamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds(
+      SHADERBROT_PROGRAM, "shaderbrot");
+}
+
 TEST(ViewerOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositor(SHADERBROT_PROGRAM, "shaderbrot");
 }
@@ -16,6 +21,10 @@ TEST(ViewerOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
 TEST(ViewerOnWayland, EndsSayingItLostTheCompositorWhenItGoesWhileTheWindowOpens) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositorWhileTheWindowOpens(SHADERBROT_PROGRAM,
                                                                                     "shaderbrot");
+}
+
+TEST(ViewerOnWayland, EndsOnSIGTERMWhileSDLsDriverStarts) {
+  kelvra::platform::testing::ExpectEndsOnSIGTERMWhileSDLsDriverStarts(SHADERBROT_PROGRAM);
 }
 
 TEST(ViewerOnWayland, EndsOnSIGTERMWhileItWaitsForItsWindow) {

@@ -1,11 +1,13 @@
 // A Wayland compositor for tests: it offers the globals named on its command line and answers every
 // request generically, so that a client gets past making its window and drawing into it.
 //
-// fakecompositor [--exit-on-toplevel | --never-configure] SOCKET GLOBAL... listens on SOCKET in
-// XDG_RUNTIME_DIR and writes "ready" once it does, and "drawn" the first time a client commits a
-// surface with a buffer. With --exit-on-toplevel it exits at once, as a crash would, when a client
-// asks for a toplevel window; with --never-configure it writes "toplevel" then and never configures
-// a shell surface, as a compositor that hangs would leave its client waiting. Objects come into being
+// fakecompositor [--exit-on-toplevel | --never-configure | --freeze-on-bind] SOCKET GLOBAL... listens
+// on SOCKET in XDG_RUNTIME_DIR and writes "ready" once it does, and "drawn" the first time a client
+// commits a surface with a buffer. With --exit-on-toplevel it exits at once, as a crash would, when a
+// client asks for a toplevel window; with --never-configure it writes "toplevel" then and never
+// configures a shell surface, as a compositor that hangs would leave its client waiting. With
+// --freeze-on-bind it writes "bound" when a client first binds a global, and from then on answers
+// nothing, with every connection left open, as a compositor that froze. Objects come into being
 // for the new_id arguments of requests and go on "destroy" or "release"; the only events sent are
 // those that clients wait for: the shm formats, the seat's capabilities, the output's geometry, mode
 // and done, a configure of each shell surface after its first commit, buffer releases and frame
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,9 +61,9 @@ std::unordered_map<wl_resource*, TObject>& Objects() {
   return objects;
 }
 
-// What the compositor does when a client asks for a toplevel window
-enum class TToplevels { Configured, EndTheCompositor, NeverConfigured };
-TToplevels Toplevels = TToplevels::Configured;
+// How the compositor fails its clients, if at all
+enum class TFault { None, ExitOnToplevel, NeverConfigure, FreezeOnBind };
+TFault Fault = TFault::None;
 
 bool Drawn = false;
 uint32_t Serial = 0;
@@ -152,6 +155,12 @@ void Introduce(wl_resource* resource, std::string_view interface) {
 }
 
 void Bind(wl_client* client, void* data, uint32_t version, uint32_t id) {
+  if (Fault == TFault::FreezeOnBind) {
+    Say("bound");
+    for (;;) {
+      pause();
+    }
+  }
   const auto* const interface = static_cast<const wl_interface*>(data);
   if (wl_resource* const resource = Create(client, interface, static_cast<int>(version), id)) {
     Introduce(resource, interface->name);
@@ -175,7 +184,7 @@ void Commit(wl_client* client, TObject& surface) {
   }
   surface.FrameCallbacks.clear();
   wl_resource* const shell = Find(client, surface.Role, "xdg_surface");
-  if (shell == nullptr || surface.Configured || Toplevels == TToplevels::NeverConfigured) {
+  if (shell == nullptr || surface.Configured || Fault == TFault::NeverConfigure) {
     return;
   }
   surface.Configured = true;
@@ -221,11 +230,11 @@ int Dispatch(const void* /*implementation*/, void* target, uint32_t /*opcode*/, 
   } else if (interface == "xdg_wm_base" && request == "get_xdg_surface" && arguments[1].o != nullptr) {
     Objects()[reinterpret_cast<wl_resource*>(arguments[1].o)].Role = arguments[0].n;
   } else if (interface == "xdg_surface" && request == "get_toplevel") {
-    if (Toplevels == TToplevels::EndTheCompositor) {
+    if (Fault == TFault::ExitOnToplevel) {
       // Without flushing anything to the clients, which find their connections closed
       _exit(1);
     }
-    if (Toplevels == TToplevels::NeverConfigured) {
+    if (Fault == TFault::NeverConfigure) {
       Say("toplevel");
     }
     object.Role = arguments[0].n;
@@ -237,15 +246,20 @@ int Dispatch(const void* /*implementation*/, void* target, uint32_t /*opcode*/, 
 
 int main(int argc, char** argv) {
   int first = 1;
-  if (first < argc && std::strcmp(argv[first], "--exit-on-toplevel") == 0) {
-    Toplevels = TToplevels::EndTheCompositor;
-    ++first;
-  } else if (first < argc && std::strcmp(argv[first], "--never-configure") == 0) {
-    Toplevels = TToplevels::NeverConfigured;
-    ++first;
+  const std::pair<const char*, TFault> faults[] = {{"--exit-on-toplevel", TFault::ExitOnToplevel},
+                                                   {"--never-configure", TFault::NeverConfigure},
+                                                   {"--freeze-on-bind", TFault::FreezeOnBind}};
+  for (const auto& [option, fault] : faults) {
+    if (first < argc && std::strcmp(argv[first], option) == 0) {
+      Fault = fault;
+      ++first;
+      break;
+    }
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: %s [--exit-on-toplevel | --never-configure] SOCKET GLOBAL...\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [--exit-on-toplevel | --never-configure | --freeze-on-bind] SOCKET GLOBAL...\n",
+                 argv[0]);
     return 2;
   }
   const char* const socket = argv[first];

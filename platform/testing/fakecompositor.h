@@ -1,6 +1,6 @@
 // A fake Wayland compositor of a test's own (fakecompositor.cpp) in a fresh runtime folder, offering
-// the globals it is given and answering a client's request for a toplevel window as asked; killed,
-// and its folder removed, when this ends.
+// the globals it is given and failing its clients as asked; killed, and its folder removed, when this
+// ends.
 #pragma once
 
 #include "platform/testing/childprocess.h"
@@ -15,15 +15,16 @@
 
 namespace kelvra::platform::testing {
 
-// What the compositor does when a client asks it for a toplevel window: it configures the window, or
-// exits at once as a crash would, or never configures it (as a compositor that hangs)
-enum class TToplevels { Configured, EndTheCompositor, NeverConfigured };
+// How the compositor fails its clients: not at all; when a client asks for a toplevel window, by
+// exiting at once as a crash would, or by never configuring it (as a compositor that hangs); or by
+// answering nothing more, its connections left open, once a client binds a global (as a compositor
+// that froze)
+enum class TFault { None, ExitOnToplevel, NeverConfigure, FreezeOnBind };
 
 class TFakeCompositor {
 public:
   // Ready() is false when it does not listen within 10 s.
-  explicit TFakeCompositor(const std::vector<std::string>& globals,
-                           TToplevels toplevels = TToplevels::Configured) {
+  explicit TFakeCompositor(const std::vector<std::string>& globals, TFault fault = TFault::None) {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "kelvra-compositor-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
@@ -31,10 +32,12 @@ public:
     }
     Folder = folder;
     std::vector<std::string> arguments;
-    if (toplevels == TToplevels::EndTheCompositor) {
+    if (fault == TFault::ExitOnToplevel) {
       arguments.emplace_back("--exit-on-toplevel");
-    } else if (toplevels == TToplevels::NeverConfigured) {
+    } else if (fault == TFault::NeverConfigure) {
       arguments.emplace_back("--never-configure");
+    } else if (fault == TFault::FreezeOnBind) {
+      arguments.emplace_back("--freeze-on-bind");
     }
     arguments.emplace_back(SOCKET);
     arguments.insert(arguments.end(), globals.begin(), globals.end());
@@ -69,6 +72,17 @@ public:
   // Whether a client asks a compositor that never configures for a toplevel window within the timeout.
   bool WaitForToplevel(std::chrono::milliseconds timeout) {
     return Server && Server->ReadLine(timeout) == "toplevel";
+  }
+
+  // Whether a client binds a global of a compositor that freezes then, within the timeout.
+  bool WaitForBind(std::chrono::milliseconds timeout) {
+    return Server && Server->ReadLine(timeout) == "bound";
+  }
+
+  // Whether the compositor ends by itself (one that exits when asked for a toplevel window) within the
+  // timeout.
+  bool WaitForEnd(std::chrono::milliseconds timeout) {
+    return Server && Server->WaitExit(timeout).has_value();
   }
 
   // Ends the compositor at once, as a crash would: its clients find their connections gone.

@@ -24,9 +24,9 @@ namespace kelvra::platform::testing {
 
 // Starts the program with the settings (as TChildProcess takes them) and the descriptors, and without
 // Wayland's variables, unless the settings give them, so that no other client library finds a
-// display: it must end within 10 s with an exit code that is not 0 (not a signal) and, on standard
-// output and error together, exactly the line that names the DISPLAY it tried (display; nullptr when
-// DISPLAY is not set).
+// display: it must end within 10 s with exit code 255 (not a signal) and, on standard output and
+// error together, exactly the line that names the DISPLAY it tried (display; nullptr when DISPLAY is
+// not set).
 inline void ExpectEndsSayingItNeedsADisplayWith(const std::string& program, const std::string& name,
                                                 const std::vector<std::string>& settings, const char* display,
                                                 const std::vector<TDescriptor>& descriptors = {}) {
@@ -36,7 +36,7 @@ inline void ExpectEndsSayingItNeedsADisplayWith(const std::string& program, cons
   ASSERT_TRUE(child.Started());
   const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
   ASSERT_TRUE(code.has_value()) << "still running after 10 s";
-  EXPECT_GT(*code, 0);
+  EXPECT_EQ(*code, 255);
   EXPECT_EQ(child.ReadAll(), NoDisplayText(name, display) + "\n");
 }
 
@@ -128,7 +128,8 @@ private:
 };
 
 // Wayland endpoints that are no compositor, with DISPLAY unset: each time the program must end as
-// ExpectEndsSayingItNeedsADisplayWith says, not in a crash of the Wayland driver. WAYLAND_SOCKET
+// ExpectEndsSayingItNeedsADisplayWith says, not in a crash of the Wayland driver, whether it looks for
+// a driver or SDL_VIDEODRIVER names SDL's Wayland driver. WAYLAND_SOCKET
 // names a descriptor that is no connection, WAYLAND_DISPLAY a regular file, or WAYLAND_DISPLAY in
 // XDG_RUNTIME_DIR a socket whose server closes each connection at once or answers with an event
 // that the display object does not have.
@@ -169,11 +170,13 @@ inline void ExpectWaylandEndpointsThatAreNoCompositorGiveTheDisplayLine(const st
       {"a server that closes at once", {runtime, "WAYLAND_DISPLAY=closing"}, {}},
       {"a server that answers what is no event", {runtime, "WAYLAND_DISPLAY=answering"}, {}},
   };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.Endpoint);
-    std::vector<std::string> settings{"DISPLAY"};
-    settings.insert(settings.end(), test.Settings.begin(), test.Settings.end());
-    ExpectEndsSayingItNeedsADisplayWith(program, name, settings, nullptr, test.Descriptors);
+  for (const char* const driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=wayland"}) {
+    for (const auto& test : cases) {
+      SCOPED_TRACE(std::string(test.Endpoint) + ", " + driver);
+      std::vector<std::string> settings{"DISPLAY", driver};
+      settings.insert(settings.end(), test.Settings.begin(), test.Settings.end());
+      ExpectEndsSayingItNeedsADisplayWith(program, name, settings, nullptr, test.Descriptors);
+    }
   }
   for (const int fd : {nothing, pipeEnds[0], pipeEnds[1], unconnected, pair[0]}) {
     close(fd);

@@ -1,11 +1,14 @@
-// Checks of a program on fake Wayland compositors: which ones it starts on, its end when the
-// compositor goes away under it, before or after its window shows, and its end on SIGTERM while it
-// waits for its window.
+// Checks of a program on fake Wayland compositors: which ones it starts on, found or named in
+// SDL_VIDEODRIVER, with an X display or without, its end when the compositor goes away under it,
+// before or after its window shows, and its end on SIGTERM while SDL's driver starts or while it waits
+// for its window.
 #pragma once
 
 #include "platform/testing/childprocess.h"
 #include "platform/testing/fakecompositor.h"
 #include "platform/testing/nodisplay.h"
+#include "platform/testing/xscreen.h"
+#include "platform/testing/xserver.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,13 @@ inline std::vector<std::string> ProgramSettings(const TFakeCompositor& composito
   return settings;
 }
 
+// SDL_VIDEODRIVER unset, or naming SDL's Wayland driver alone, before another driver (in another case)
+// or after one: the settings under which a program may start on a compositor.
+inline std::vector<std::string> WaylandDriverSettings() {
+  return {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=wayland", "SDL_VIDEODRIVER=WAYLAND,x11",
+          "SDL_VIDEODRIVER=x11,wayland"};
+}
+
 // SIGTERM must end the program within the timeout, with exit code 0 (as a close request) and without a
 // word.
 inline void ExpectEndsQuietlyOnSIGTERM(TChildProcess& child, std::chrono::seconds timeout) {
@@ -41,9 +51,10 @@ inline void ExpectEndsQuietlyOnSIGTERM(TChildProcess& child, std::chrono::second
 
 // Compositors that lack one of the globals that SDL's Wayland driver needs to start (none at all,
 // or every global but one in turn), where that driver would crash, and one without an output, where
-// it finds no screen: the program must end with the display line (ExpectEndsSayingItNeedsADisplayWith).
+// it finds no screen: the program must end with the display line (ExpectEndsSayingItNeedsADisplayWith),
+// whether it looks for a driver or SDL_VIDEODRIVER names SDL's Wayland driver (WaylandDriverSettings).
 // On a compositor with every global it draws its window, ends with exit code 0 on SIGTERM (a close
-// request), and writes nothing.
+// request), and writes nothing, under each of those settings.
 inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::string& program,
                                                                  const std::string& name) {
   std::vector<std::vector<std::string>> refused{{}};
@@ -64,20 +75,69 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
     SCOPED_TRACE("offered:" + offered);
     const TFakeCompositor compositor(globals);
     ASSERT_TRUE(compositor.Ready());
-    ExpectEndsSayingItNeedsADisplayWith(program, name, ProgramSettings(compositor), nullptr);
+    for (const std::string& driver : WaylandDriverSettings()) {
+      SCOPED_TRACE(driver);
+      std::vector<std::string> settings = ProgramSettings(compositor);
+      settings.push_back(driver);
+      ExpectEndsSayingItNeedsADisplayWith(program, name, settings, nullptr);
+    }
   }
 
-  SCOPED_TRACE("every global");
-  TFakeCompositor compositor(AllGlobals());
+  for (const std::string& driver : WaylandDriverSettings()) {
+    SCOPED_TRACE("every global, " + driver);
+    TFakeCompositor compositor(AllGlobals());
+    ASSERT_TRUE(compositor.Ready());
+    // SDL unloads Mesa's EGL when the last window closes, and what Mesa leaves allocated then has no
+    // library to be told apart by (cmake/lsan.supp): a sanitized build checks for leaks on X, not here.
+    std::vector<std::string> settings = ProgramSettings(compositor);
+    settings.insert(settings.end(), {driver, "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1"});
+    TChildProcess child(program, settings, true, true);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
+    ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
+  }
+}
+
+// With an X display that opens, SDL_VIDEODRIVER naming SDL's Wayland driver for a compositor that
+// lacks what it needs (here wl_seat and xdg_wm_base, as a headless or kiosk compositor may): named
+// alone, the program must end within 10 s with exit code 255 and one line that names the driver and
+// the missing globals; named before or after the X driver, the program must show its window (titled
+// with its name) on the X display, and end with exit code 0 on SIGTERM.
+inline void ExpectNamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds(const std::string& program,
+                                                                                 const std::string& name) {
+  const TFakeCompositor compositor({"wl_compositor", "wl_subcompositor", "wl_shm", "wl_output"});
   ASSERT_TRUE(compositor.Ready());
-  // SDL unloads Mesa's EGL when the last window closes, and what Mesa leaves allocated then has no
-  // library to be told apart by (cmake/lsan.supp): a sanitized build checks for leaks on X, not here.
+  const TXServer server;
+  ASSERT_FALSE(server.Display().empty());
   std::vector<std::string> settings = ProgramSettings(compositor);
-  settings.emplace_back("ASAN_OPTIONS=detect_leaks=0:halt_on_error=1");
-  TChildProcess child(program, settings, true, true);
-  ASSERT_TRUE(child.Started());
-  ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
-  ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
+  settings.push_back("DISPLAY=" + server.Display());
+  {
+    SCOPED_TRACE("SDL_VIDEODRIVER=wayland");
+    std::vector<std::string> alone = settings;
+    alone.emplace_back("SDL_VIDEODRIVER=wayland");
+    TChildProcess child(program, alone, true, true);
+    ASSERT_TRUE(child.Started());
+    const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
+    ASSERT_TRUE(code.has_value()) << "still running after 10 s";
+    EXPECT_EQ(*code, 255);
+    EXPECT_EQ(child.ReadAll(),
+              name + " could not start the video driver \"wayland\": the Wayland compositor lacks "
+                     "what SDL's Wayland driver needs: wl_seat, xdg_wm_base\n");
+  }
+  const TXScreen screen(server.Display());
+  ASSERT_TRUE(screen.Connected());
+  for (const char* const drivers : {"wayland,x11", "x11,wayland"}) {
+    SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + drivers);
+    std::vector<std::string> listed = settings;
+    listed.push_back(std::string("SDL_VIDEODRIVER=") + drivers);
+    TChildProcess child(program, listed, true, true);
+    ASSERT_TRUE(child.Started());
+    EXPECT_NE(screen.WaitFor(name, std::chrono::seconds(60)), 0u);
+    kill(child.Id(), SIGTERM);
+    const std::optional<int> code = child.WaitExit(std::chrono::seconds(30));
+    ASSERT_TRUE(code.has_value()) << "still running 30 s after SIGTERM";
+    EXPECT_EQ(*code, 0);
+  }
 }
 
 // The end of a program whose compositor went away: within 10 s, with exit code 1 and one line that
@@ -108,23 +168,42 @@ inline void ExpectEndsSayingItLostTheCompositor(const std::string& program, cons
 // says, whether it found the compositor or SDL_VIDEODRIVER named SDL's Wayland driver.
 inline void ExpectEndsSayingItLostTheCompositorWhileTheWindowOpens(const std::string& program,
                                                                    const std::string& name) {
-  for (const char* const named : {"", "wayland"}) {
-    SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + named);
-    const TFakeCompositor compositor(AllGlobals(), TToplevels::EndTheCompositor);
+  for (const char* const driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=wayland"}) {
+    SCOPED_TRACE(driver);
+    TFakeCompositor compositor(AllGlobals(), TFault::ExitOnToplevel);
     ASSERT_TRUE(compositor.Ready());
     std::vector<std::string> settings = ProgramSettings(compositor);
-    settings.emplace_back(*named == '\0' ? std::string("SDL_VIDEODRIVER")
-                                         : std::string("SDL_VIDEODRIVER=") + named);
+    settings.emplace_back(driver);
     TChildProcess child(program, settings, true, true);
     ASSERT_TRUE(child.Started());
+    // The 10 s count from the compositor's end, however long the program took to ask for its window
+    ASSERT_TRUE(compositor.WaitForEnd(std::chrono::seconds(60)));
     ExpectEndsSayingItLostItsDisplay(child, name);
+  }
+}
+
+// A compositor that answers the program's look at its globals and freezes once SDL's Wayland driver
+// starts to bind them keeps the program waiting inside SDL's start; SIGTERM must still end it within
+// 10 s, with exit code 0 (as a close request) and without a word, whether it found the compositor or
+// SDL_VIDEODRIVER named SDL's Wayland driver.
+inline void ExpectEndsOnSIGTERMWhileSDLsDriverStarts(const std::string& program) {
+  for (const char* const driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=wayland"}) {
+    SCOPED_TRACE(driver);
+    TFakeCompositor compositor(AllGlobals(), TFault::FreezeOnBind);
+    ASSERT_TRUE(compositor.Ready());
+    std::vector<std::string> settings = ProgramSettings(compositor);
+    settings.emplace_back(driver);
+    TChildProcess child(program, settings, true, true);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(compositor.WaitForBind(std::chrono::seconds(60)));
+    ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(10));
   }
 }
 
 // A compositor that never configures the program's window keeps the program waiting for it; SIGTERM
 // must still end it within 10 s, with exit code 0 (as a close request) and without a word.
 inline void ExpectEndsOnSIGTERMWhileItWaitsForItsWindow(const std::string& program) {
-  TFakeCompositor compositor(AllGlobals(), TToplevels::NeverConfigured);
+  TFakeCompositor compositor(AllGlobals(), TFault::NeverConfigure);
   ASSERT_TRUE(compositor.Ready());
   TChildProcess child(program, ProgramSettings(compositor), true, true);
   ASSERT_TRUE(child.Started());
