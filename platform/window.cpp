@@ -197,7 +197,7 @@ bool StartVideo() {
   TDriverOrder drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view driver = SDL_GetVideoDriver(i);
-    if (IsWayland(driver) || ShowsWindows(driver)) {
+    if (ShowsWindows(driver)) {
       drivers.Add(driver);
     }
   }
