@@ -14,6 +14,11 @@ TEST(GameOnWayland, ANamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNe
       KELVRAHACK_PATH, "kelvrahack");
 }
 
+TEST(GameOnWayland, ANamedWaylandDriverGoesOnWhereSDLsDriverDoesNotStart) {
+  kelvra::platform::testing::ExpectNamedWaylandDriverGoesOnWhereSDLsDriverDoesNotStart(KELVRAHACK_PATH,
+                                                                                       "kelvrahack");
+}
+
 TEST(GameOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositor(KELVRAHACK_PATH, "kelvrahack");
 }

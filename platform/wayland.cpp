@@ -125,12 +125,16 @@ std::string WaylandCompositorShortfall() {
   wl_log_set_handler_client(Quiet);
   wl_display* const display = wl_display_connect(nullptr);
   std::string shortfall;
+  // The socket looked at: the one WAYLAND_DISPLAY names, else wayland-0, as the client library takes it
+  const bool named = std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (display == nullptr) {
-    shortfall = "no Wayland compositor takes a connection where WAYLAND_DISPLAY leads";
+    shortfall = std::string("no Wayland compositor takes a connection ") +
+                (named ? "where WAYLAND_DISPLAY leads" : "at wayland-0 in XDG_RUNTIME_DIR");
   } else if (const std::optional<TOffered> offered = NeededGlobalsOffered(display)) {
     shortfall = Lacking(*offered);
   } else {
-    shortfall = "what WAYLAND_DISPLAY leads to does not answer as a Wayland compositor";
+    shortfall = std::string("what ") + (named ? "WAYLAND_DISPLAY" : "wayland-0 in XDG_RUNTIME_DIR") +
+                " leads to does not answer as a Wayland compositor";
   }
   if (display != nullptr) {
     wl_display_disconnect(display);

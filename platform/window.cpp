@@ -109,55 +109,61 @@ template <typename TStart> bool StartWatched(TStart start) {
   return started;
 }
 
-// Drivers to try in their order, as comma-separated lists: those before SDL's Wayland driver, and
-// from it on, with and without the Wayland driver
+// Drivers to try in their order: those before SDL's Wayland driver and those after it, as
+// comma-separated lists, and the name of the Wayland driver, as the list gave it (empty where it is
+// not among them); the Wayland driver named again later is tried only once
 struct TDriverOrder {
   std::string Before;
-  std::string FromWayland; // empty where the Wayland driver is not among them
-  std::string Others;
+  std::string Wayland;
+  std::string After;
 
   void Add(std::string_view name) {
-    if (FromWayland.empty() && !IsWayland(name)) {
-      Append(Before, name);
-      return;
-    }
-    Append(FromWayland, name);
     if (!IsWayland(name)) {
-      Append(Others, name);
+      Append(Wayland.empty() ? Before : After, name);
+    } else if (Wayland.empty()) {
+      Wayland = name;
     }
   }
 };
 
 // Starts SDL's video part with the first of the drivers that finds its display. SDL's Wayland driver
 // crashes on a connection that is no compositor's or one that lacks what it needs, so it is handed to
-// SDL only when those before it did not start and the compositor passes the check
-// (WaylandCompositorShortfall), and then under a guard; otherwise the drivers after it are tried
-// without it. Where none starts, SDL's error says why: why the Wayland driver was left out, followed
-// by SDL's reasons for the others.
+// SDL alone, only when those before it did not start and the compositor passes the check
+// (WaylandCompositorShortfall), and then under a guard; where it does not start, for the check's
+// reason or SDL's own, the drivers after it are tried. Where none starts, SDL's error gives the
+// reasons of all the drivers that failed, in their order.
 bool StartInOrder(const TDriverOrder& drivers) {
   std::string reasons;
-  const auto failed = [&reasons] { reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError()); };
-  if (!drivers.Before.empty()) {
-    if (StartWith(drivers.Before)) {
+  const auto failed = [&reasons](const std::string& reason) {
+    reasons += (reasons.empty() ? "" : "; ") + reason;
+  };
+  const auto startedWith = [&failed](const std::string& list) {
+    if (list.empty()) {
+      return false;
+    }
+    if (StartWith(list)) {
       return true;
     }
-    failed();
-  }
-  if (drivers.FromWayland.empty()) {
-    SDL_SetError("%s", reasons.c_str());
+    failed(SDL_GetError());
     return false;
+  };
+  if (startedWith(drivers.Before)) {
+    return true;
   }
-  const std::string shortfall = WaylandCompositorShortfall();
-  if (shortfall.empty()) {
-    return StartWatched([&drivers] { return StartWith(drivers.FromWayland); });
-  }
-  if (!drivers.Others.empty()) {
-    if (StartWith(drivers.Others)) {
+  if (!drivers.Wayland.empty()) {
+    const std::string shortfall = WaylandCompositorShortfall();
+    if (!shortfall.empty()) {
+      failed(shortfall);
+    } else if (StartWatched([&drivers] { return StartWith(drivers.Wayland); })) {
+      return true;
+    } else {
+      failed(SDL_GetError());
+    }
+    if (startedWith(drivers.After)) {
       return true;
     }
-    failed();
   }
-  SDL_SetError("%s%s%s", shortfall.c_str(), reasons.empty() ? "" : "; ", reasons.c_str());
+  SDL_SetError("%s", reasons.c_str());
   return false;
 }
 
@@ -183,10 +189,10 @@ bool StartVideo() {
   }
   const char* const asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') {
-    // The named drivers, SDL's Wayland one counted as one that could not start where its compositor
-    // fails the check; a list without it goes to SDL as it is
+    // The named drivers in their order, SDL's Wayland one counted as one that could not start where
+    // its compositor fails the check; a list without it goes to SDL as it is
     const TDriverOrder drivers = NamedDrivers(asked);
-    if (!(drivers.FromWayland.empty() ? SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 : StartInOrder(drivers))) {
+    if (!(drivers.Wayland.empty() ? SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 : StartInOrder(drivers))) {
       NamedDriversFailure() = {asked, SDL_GetError()};
       return false;
     }

@@ -14,6 +14,11 @@ TEST(ViewerOnWayland, ANamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDL
       SHADERBROT_PROGRAM, "shaderbrot");
 }
 
+TEST(ViewerOnWayland, ANamedWaylandDriverGoesOnWhereSDLsDriverDoesNotStart) {
+  kelvra::platform::testing::ExpectNamedWaylandDriverGoesOnWhereSDLsDriverDoesNotStart(SHADERBROT_PROGRAM,
+                                                                                       "shaderbrot");
+}
+
 TEST(ViewerOnWayland, EndsSayingItLostTheCompositorWhenItIsKilled) {
   kelvra::platform::testing::ExpectEndsSayingItLostTheCompositor(SHADERBROT_PROGRAM, "shaderbrot");
 }

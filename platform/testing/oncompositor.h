@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -98,46 +99,86 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
   }
 }
 
-// With an X display that opens, SDL_VIDEODRIVER naming SDL's Wayland driver for a compositor that
-// lacks what it needs (here wl_seat and xdg_wm_base, as a headless or kiosk compositor may): named
-// alone, the program must end within 10 s with exit code 255 and one line that names the driver and
-// the missing globals; named before or after the X driver, the program must show its window (titled
-// with its name) on the X display, and end with exit code 0 on SIGTERM.
-inline void ExpectNamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds(const std::string& program,
-                                                                                 const std::string& name) {
-  const TFakeCompositor compositor({"wl_compositor", "wl_subcompositor", "wl_shm", "wl_output"});
-  ASSERT_TRUE(compositor.Ready());
+// How a program started with an X display that opens must end under SDL_VIDEODRIVER's list of
+// Drivers, with the further Settings (as TChildProcess takes them): within 10 s with exit code 255 and
+// exactly the line that says it could not start those drivers, and why; or, where Why is empty, by
+// showing its window (titled with its name) on the X display and ending with exit code 0 on SIGTERM.
+struct TNamedDrivers {
+  std::string Drivers;
+  std::string Why;
+  std::vector<std::string> Settings;
+};
+
+inline void ExpectNamedDriversEndAsListed(const std::string& program, const std::string& name,
+                                          const TFakeCompositor& compositor,
+                                          const std::vector<TNamedDrivers>& cases) {
   const TXServer server;
   ASSERT_FALSE(server.Display().empty());
-  std::vector<std::string> settings = ProgramSettings(compositor);
-  settings.push_back("DISPLAY=" + server.Display());
-  {
-    SCOPED_TRACE("SDL_VIDEODRIVER=wayland");
-    std::vector<std::string> alone = settings;
-    alone.emplace_back("SDL_VIDEODRIVER=wayland");
-    TChildProcess child(program, alone, true, true);
-    ASSERT_TRUE(child.Started());
-    const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
-    ASSERT_TRUE(code.has_value()) << "still running after 10 s";
-    EXPECT_EQ(*code, 255);
-    EXPECT_EQ(child.ReadAll(),
-              name + " could not start the video driver \"wayland\": the Wayland compositor lacks "
-                     "what SDL's Wayland driver needs: wl_seat, xdg_wm_base\n");
-  }
   const TXScreen screen(server.Display());
   ASSERT_TRUE(screen.Connected());
-  for (const char* const drivers : {"wayland,x11", "x11,wayland"}) {
-    SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + drivers);
-    std::vector<std::string> listed = settings;
-    listed.push_back(std::string("SDL_VIDEODRIVER=") + drivers);
-    TChildProcess child(program, listed, true, true);
+  for (const TNamedDrivers& test : cases) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + test.Drivers);
+    std::vector<std::string> settings;
+    // A further setting replaces the compositor's of the same name
+    for (const std::string& setting : ProgramSettings(compositor)) {
+      const std::string named = setting.substr(0, setting.find('='));
+      if (std::none_of(test.Settings.begin(), test.Settings.end(), [&named](const std::string& further) {
+            return further.substr(0, further.find('=')) == named;
+          })) {
+        settings.push_back(setting);
+      }
+    }
+    settings.insert(settings.end(), {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=" + test.Drivers});
+    settings.insert(settings.end(), test.Settings.begin(), test.Settings.end());
+    TChildProcess child(program, settings, true, true);
     ASSERT_TRUE(child.Started());
+    if (!test.Why.empty()) {
+      const std::optional<int> code = child.WaitExit(std::chrono::seconds(10));
+      ASSERT_TRUE(code.has_value()) << "still running after 10 s";
+      EXPECT_EQ(*code, 255);
+      EXPECT_EQ(child.ReadAll(),
+                name + " could not start the video driver \"" + test.Drivers + "\": " + test.Why + "\n");
+      continue;
+    }
     EXPECT_NE(screen.WaitFor(name, std::chrono::seconds(60)), 0u);
     kill(child.Id(), SIGTERM);
     const std::optional<int> code = child.WaitExit(std::chrono::seconds(30));
     ASSERT_TRUE(code.has_value()) << "still running 30 s after SIGTERM";
     EXPECT_EQ(*code, 0);
   }
+}
+
+// SDL_VIDEODRIVER naming SDL's Wayland driver for a compositor that lacks what it needs (here wl_seat
+// and xdg_wm_base, as a headless or kiosk compositor may): named alone, the program must end with the
+// line that names the missing globals; named before or after the X driver, it must show its window on
+// X (ExpectNamedDriversEndAsListed).
+inline void ExpectNamedWaylandDriverGoesOnToXWhereTheCompositorLacksWhatSDLNeeds(const std::string& program,
+                                                                                 const std::string& name) {
+  const TFakeCompositor compositor({"wl_compositor", "wl_subcompositor", "wl_shm", "wl_output"});
+  ASSERT_TRUE(compositor.Ready());
+  ExpectNamedDriversEndAsListed(
+      program, name, compositor,
+      {{"wayland", "the Wayland compositor lacks what SDL's Wayland driver needs: wl_seat, xdg_wm_base", {}},
+       {"wayland,x11", "", {}},
+       {"x11,wayland", "", {}}});
+}
+
+// SDL_VIDEODRIVER naming SDL's Wayland driver for a compositor that passes the check of its globals but
+// has no output, where SDL's driver itself does not start: named before the X driver, the program must
+// show its window on X; named after a driver that does not exist, it must end with the line that gives
+// both reasons in their order. With WAYLAND_DISPLAY unset, the line names the socket looked at
+// (ExpectNamedDriversEndAsListed).
+inline void ExpectNamedWaylandDriverGoesOnWhereSDLsDriverDoesNotStart(const std::string& program,
+                                                                      const std::string& name) {
+  const TFakeCompositor compositor({"wl_compositor", "wl_subcompositor", "wl_shm", "wl_seat", "xdg_wm_base"});
+  ASSERT_TRUE(compositor.Ready());
+  ExpectNamedDriversEndAsListed(
+      program, name, compositor,
+      {{"wayland,x11", "", {}},
+       {"nosuch,wayland", "nosuch not available; The video driver did not add any displays", {}},
+       {"wayland",
+        "no Wayland compositor takes a connection at wayland-0 in XDG_RUNTIME_DIR",
+        {"WAYLAND_DISPLAY"}}});
 }
 
 // The end of a program whose compositor went away: within 10 s, with exit code 1 and one line that
