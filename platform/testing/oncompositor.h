@@ -102,7 +102,8 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
 // How a program started with an X display that opens must end under SDL_VIDEODRIVER's list of
 // Drivers, with the further Settings (as TChildProcess takes them): within 10 s with exit code 255 and
 // exactly the line that says it could not start those drivers, and why; or, where Why is empty, by
-// showing its window (titled with its name) on the X display and ending with exit code 0 on SIGTERM.
+// showing its window (titled with its name) on the X display and ending on SIGTERM as
+// ExpectEndsQuietlyOnSIGTERM says.
 struct TNamedDrivers {
   std::string Drivers;
   std::string Why;
@@ -141,10 +142,7 @@ inline void ExpectNamedDriversEndAsListed(const std::string& program, const std:
       continue;
     }
     EXPECT_NE(screen.WaitFor(name, std::chrono::seconds(60)), 0u);
-    kill(child.Id(), SIGTERM);
-    const std::optional<int> code = child.WaitExit(std::chrono::seconds(30));
-    ASSERT_TRUE(code.has_value()) << "still running 30 s after SIGTERM";
-    EXPECT_EQ(*code, 0);
+    ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
   }
 }
 
