@@ -19,7 +19,8 @@ void TGLScreen::DrawText(int x, int y, const std::string& text) {
 }
 
 void TGLScreen::Flip() {
-  Draw.Flip();
+  Draw.Flush();
+  Frame.Flip();
 }
 
 bool TGLScreen::LoadFont(const std::string& path, int pixelHeight, int flags) {
@@ -35,7 +36,11 @@ void TGLScreen::Pause(int milliseconds) {
 }
 
 void TGLScreen::WaitKey() {
-  platform::WaitKey();
+  platform::WaitKey([this] { ShowAgain(); });
+}
+
+void TGLScreen::ShowAgain() {
+  Frame.ShowAgain();
 }
 
 } // namespace kelvra::dungeon

@@ -42,7 +42,7 @@ int RunProgram() {
     platform::EndWithError("Could not open the game window.\n");
   }
   platform::TDraw2D draw(window);
-  TGLScreen screen(draw);
+  TGLScreen screen(window, draw);
   SetScreen(&screen);
   KeyHits.fill(0);
 
@@ -55,6 +55,10 @@ int RunProgram() {
     if (PollKeys() != 0) {
       const std::shared_ptr<TPlayer> hero = Player;
       hero->UserInput();
+    }
+    // A window uncovered or shown again gets the last frame back as it was: no turn, no script.
+    if (platform::RepaintRequested()) {
+      screen.ShowAgain();
     }
     timer.Wait();
   }

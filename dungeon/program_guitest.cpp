@@ -28,6 +28,12 @@ bool Blue(int r, int g, int b) {
 bool Yellow(int r, int g, int b) {
   return r > 150 && g > 150 && b < 90;
 }
+bool Red(int r, int g, int b) {
+  return r > 150 && g < 90 && b < 90;
+}
+bool White(int r, int g, int b) {
+  return r == 255 && g == 255 && b == 255;
+}
 
 // Pixels of map cell (column, row) passing a colour test.
 template <typename Test> int CellPixels(const TImage& shot, int column, int row, Test test) {
@@ -103,9 +109,8 @@ TEST_F(ProgramTest, DeathScreenWaitsForAnyKeyEscapeIncludedThenANewGameStarts) {
   ASSERT_EQ(Game->ReadLine(), "turn 3 at 4,1 keys 68");
   Game->Key("0");
   ASSERT_EQ(Game->ReadLine(), "died");
-  const auto [shown, shot] = Game->ShotUntil([](const TImage& s) {
-    return s.Count(100, 100, 40, 15, [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; }) > 3;
-  });
+  const auto [shown, shot] =
+      Game->ShotUntil([](const TImage& s) { return s.Count(100, 100, 40, 15, Red) > 3; });
   EXPECT_TRUE(shown);
   EXPECT_EQ(CellPixels(shot, 0, 0, Blue), 0); // only what Death drew
 
@@ -121,6 +126,52 @@ TEST_F(ProgramTest, DeathScreenWaitsForAnyKeyEscapeIncludedThenANewGameStarts) {
   EXPECT_EQ(Game->ReadLine(), "turn 2 at 4,1 keys 39");
   Game->Key("Escape");
   EXPECT_EQ(Game->ExitCode(), 0);
+}
+
+// Uncovered, or unmapped and mapped again, the window shows the frame that the last turn drew, pixel
+// for pixel and without a key, in the main loop and while the death screen waits for a key. No turn
+// runs for it: the status line that the script draws stays, and the next key's turn has the next number.
+TEST_F(ProgramTest, ShowsTheLastFrameAgainWhenUncoveredOrMappedAgainWithoutATurn) {
+  ASSERT_EQ(Game->ReadLine(), "turn 1 at 3,1 keys ");
+  const platform::testing::TXScreen screen;
+  const platform::testing::TWindowId window = std::stoul(Game->Window());
+  const auto expectShownAgain = [&](const TImage& frame) {
+    const platform::testing::TWindowId cover = screen.Cover(window);
+    ASSERT_NE(cover, 0u);
+    // Under the cover the read-back has the frame no longer (the server gives black there)
+    EXPECT_TRUE(Game->ShotUntil([&frame](const TImage& s) { return s != frame; }).first) << "covered";
+    screen.Destroy(cover);
+    EXPECT_TRUE(Game->ShotUntil([&frame](const TImage& s) { return s == frame; }).first) << "uncovered";
+    ASSERT_TRUE(screen.SetMapped(window, false));
+    ASSERT_TRUE(screen.SetMapped(window, true));
+    EXPECT_TRUE(Game->ShotUntil([&frame](const TImage& s) { return s == frame; }).first) << "mapped again";
+  };
+
+  // The hero in its cell and the status line below the map
+  const auto played = [](const TImage& s) {
+    return CellPixels(s, 3, 1, Green) > 3 && s.Count(0, 60, 60, 15, White) > 10;
+  };
+  const auto [drawn, first] = Game->ShotUntil(played);
+  ASSERT_TRUE(drawn);
+  ASSERT_NO_FATAL_FAILURE(expectShownAgain(first));
+  Game->Key("d");
+  EXPECT_EQ(Game->ReadLine(), "turn 2 at 3,1 keys 68");
+  // and draws its frame as ever
+  EXPECT_TRUE(Game->ShotUntil([&](const TImage& s) { return s != first && played(s); }).first);
+
+  Game->Key("0");
+  ASSERT_EQ(Game->ReadLine(), "died");
+  const auto [dead, deathScreen] =
+      Game->ShotUntil([](const TImage& s) { return s.Count(100, 100, 40, 15, Red) > 3; });
+  ASSERT_TRUE(dead);
+  ASSERT_NO_FATAL_FAILURE(expectShownAgain(deathScreen));
+  // The wait goes on: a key after the pause starts the new game.
+  std::optional<std::string> line;
+  for (int tries = 0; tries < 10 && !line; ++tries) {
+    Game->Key("Escape");
+    line = Game->ReadLine(std::chrono::seconds(2));
+  }
+  EXPECT_EQ(line, "turn 1 at 3,1 keys 48");
 }
 
 // Objects whose __gc calls the host, kept alive until the state closes; each writes what its call

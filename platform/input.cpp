@@ -20,6 +20,7 @@ struct TInputState {
   int MouseX = 0;
   int MouseY = 0;
   bool CloseRequest = false;
+  bool RepaintRequest = false;
 };
 
 TInputState& State() {
@@ -49,8 +50,18 @@ bool HandleEvent(const SDL_Event& event) {
     state.CloseRequest = true;
     break;
   case SDL_WINDOWEVENT:
-    if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
       state.CloseRequest = true;
+      break;
+    // Uncovered: EXPOSED; mapped again (X): RESTORED, SHOWN, then EXPOSED
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      state.RepaintRequest = true;
+      break;
+    default:
+      break;
     }
     break;
   case SDL_KEYDOWN:
@@ -91,10 +102,10 @@ void PumpEvents() {
   }
 }
 
-// Reads a counter and clears it
-int Take(int& counter) {
-  const int value = counter;
-  counter = 0;
+// Reads a counter or a request and clears it
+template <typename T> T Take(T& counter) {
+  const T value = counter;
+  counter = T{};
   return value;
 }
 
@@ -152,10 +163,12 @@ int MouseY() {
 
 bool CloseRequested() {
   PumpEvents();
-  TInputState& state = State();
-  const bool request = state.CloseRequest;
-  state.CloseRequest = false;
-  return request;
+  return Take(State().CloseRequest);
+}
+
+bool RepaintRequested() {
+  PumpEvents();
+  return Take(State().RepaintRequest);
 }
 
 void FlushHits() {
@@ -165,7 +178,7 @@ void FlushHits() {
   state.MouseHits.fill(0);
 }
 
-void WaitKey() {
+void WaitKey(const std::function<void()>& repaint) {
   FlushHits();
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
     return;
@@ -173,6 +186,9 @@ void WaitKey() {
   // The key that ends the wait is consumed; a close request ends it too and stays pending
   SDL_Event event;
   while (!State().CloseRequest) {
+    if (repaint && Take(State().RepaintRequest)) {
+      repaint();
+    }
     if (SDL_WaitEventTimeout(&event, 100) != 0 && HandleEvent(event)) {
       FlushHits();
       return;

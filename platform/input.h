@@ -1,6 +1,8 @@
 // Polled input: hit counts per key code and mouse button, the pointer, the close request.
 #pragma once
 
+#include <functional>
+
 namespace kelvra::platform {
 
 // Key codes are Windows virtual-key codes: 27 Escape, 37 Left, 38 Up, 39 Right, 40 Down,
@@ -27,10 +29,15 @@ int MouseHits(int button);
 int MouseX();
 int MouseY();
 bool CloseRequested();
+// Whether the window system has asked for the window's picture again since the last reading: the
+// window was uncovered, or shown or restored after it was hidden (SDL's window events EXPOSED, SHOWN
+// and RESTORED). Reading clears it.
+bool RepaintRequested();
 
 // Clears every pending hit, then waits until any key is pressed (or a close request arrives, which
-// stays pending). The key that ends the wait counts as no hit.
-void WaitKey();
+// stays pending). The key that ends the wait counts as no hit. A repaint request that comes before
+// or during the wait is answered by calling repaint, where one is given, and otherwise stays pending.
+void WaitKey(const std::function<void()>& repaint = {});
 // Forgets every pending key and mouse hit.
 void FlushHits();
 

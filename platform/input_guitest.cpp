@@ -92,5 +92,34 @@ TEST_F(InputXTest, MouseHitsAndThePointerInWindowPixels) {
   EXPECT_EQ(MouseY(), 45);
 }
 
+// The window uncovered, and the window unmapped and mapped again, each ask for a repaint, which
+// reading clears; keys ask for none.
+TEST_F(InputXTest, AnUncoveredOrRemappedWindowAsksForARepaint) {
+  const auto requestedWithin = [](std::chrono::seconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!RepaintRequested()) {
+      if (Clock::now() >= deadline) {
+        return false;
+      }
+      SDL_Delay(5);
+    }
+    return true;
+  };
+  RepaintRequested(); // the window's first showing
+  ASSERT_TRUE(Screen.Keys(Id, "Left Escape"));
+  HitsUntil(KEY_ESCAPE);
+  EXPECT_FALSE(RepaintRequested());
+
+  const testing::TWindowId cover = Screen.Cover(Id);
+  ASSERT_NE(cover, 0U);
+  Screen.Destroy(cover);
+  EXPECT_TRUE(requestedWithin(std::chrono::seconds(10))) << "uncovered";
+  EXPECT_FALSE(RepaintRequested());
+
+  ASSERT_TRUE(Screen.SetMapped(Id, false));
+  ASSERT_TRUE(Screen.SetMapped(Id, true));
+  EXPECT_TRUE(requestedWithin(std::chrono::seconds(10))) << "mapped again";
+}
+
 } // namespace
 } // namespace kelvra::platform

@@ -122,6 +122,66 @@ void TXScreen::RequestClose(TWindowId window) const {
   XFlush(display);
 }
 
+TWindowId TXScreen::Cover(TWindowId window) const {
+  Display* const display = Connection.get();
+  XWindowAttributes attributes{};
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable ||
+      XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) == 0) {
+    return 0;
+  }
+  const int screen = XScreenNumberOfScreen(attributes.screen);
+  const Window cover = XCreateSimpleWindow(
+      display, attributes.root, x, y, static_cast<unsigned>(attributes.width),
+      static_cast<unsigned>(attributes.height), 0, BlackPixel(display, screen), WhitePixel(display, screen));
+  // Override-redirect: a window manager neither moves nor decorates it
+  XSetWindowAttributes settings{};
+  settings.override_redirect = True;
+  XChangeWindowAttributes(display, cover, CWOverrideRedirect, &settings);
+  XMapRaised(display, cover);
+  if (!WaitViewable(cover, true, std::chrono::seconds(30))) {
+    Destroy(cover);
+    return 0;
+  }
+  return cover;
+}
+
+void TXScreen::Destroy(TWindowId window) const {
+  XDestroyWindow(Connection.get(), window);
+  XSync(Connection.get(), False);
+}
+
+bool TXScreen::SetMapped(TWindowId window, bool mapped, std::chrono::milliseconds timeout) const {
+  Display* const display = Connection.get();
+  if (mapped) {
+    XMapWindow(display, window);
+  } else {
+    XUnmapWindow(display, window);
+  }
+  return WaitViewable(window, mapped, timeout);
+}
+
+bool TXScreen::WaitViewable(TWindowId window, bool viewable, std::chrono::milliseconds timeout) const {
+  Display* const display = Connection.get();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    // A round trip: the server has handled every request sent before.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+      return false;
+    }
+    if ((attributes.map_state == IsViewable) == viewable) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 bool TXScreen::Focus(TWindowId window, std::chrono::milliseconds timeout) const {
   Display* const display = Connection.get();
   const auto deadline = std::chrono::steady_clock::now() + timeout;

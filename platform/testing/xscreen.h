@@ -50,6 +50,15 @@ public:
                                std::chrono::milliseconds timeout) const;
   // What a window manager's close button sends
   void RequestClose(TWindowId window) const;
+  // Maps a plain white window of the test's own exactly over the window, raised above it, and
+  // returns it once it is viewable; 0 when the window is not viewable or the cover does not show
+  TWindowId Cover(TWindowId window) const;
+  // Destroys a window that the test made (Cover)
+  void Destroy(TWindowId window) const;
+  // Unmaps or maps the window, as a window manager or the program itself could, and waits until
+  // it is viewable or no longer; false when that does not happen within the timeout
+  bool SetMapped(TWindowId window, bool mapped,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   // Waits until the window is viewable, gives it the keyboard focus and waits until the server
   // reports the focus in it, asking again each round; false when that does not happen within the
   // timeout (the window gone, say)
@@ -65,6 +74,8 @@ private:
   TWindowId FindBelow(TWindowId parent, const std::string& title) const;
   // Whether the keyboard focus is the window or one of its descendants
   bool HasFocus(TWindowId window) const;
+  // Waits until the window is viewable or no longer; false when it does not become so in time
+  bool WaitViewable(TWindowId window, bool viewable, std::chrono::milliseconds timeout) const;
 
   struct TCloser {
     void operator()(_XDisplay* display) const;

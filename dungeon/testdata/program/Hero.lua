@@ -1,4 +1,4 @@
--- Logs every turn: its number, the hero's cell and the keys the turn saw.
+-- Logs every turn: its number, the hero's cell and the keys the turn saw; shows the number.
 Hero = {Turn = 0}
 function Hero.Update(self)
   self.Turn = self.Turn + 1
@@ -8,6 +8,9 @@ function Hero.Update(self)
     if KeyHit(code) then keys[#keys + 1] = code end
   end
   DebugLog("turn " .. self.Turn .. " at " .. self.TileX .. "," .. self.TileY .. " keys " .. table.concat(keys, " "))
+  -- The status line, below the map
+  SetColor(255, 255, 255)
+  DrawText("turn " .. self.Turn, 0, 60)
 end
 
 -- D makes the hero die at its next update.
