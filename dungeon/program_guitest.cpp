@@ -11,6 +11,7 @@
 
 #include "dungeon/testing/gameprocess.h"
 #include "platform/testing/lostdisplay.h"
+#include "platform/testing/nowindow.h"
 
 namespace kelvra::dungeon {
 namespace {
@@ -295,6 +296,13 @@ TEST(VideoDriverSetting, NamesADriverThatCannotStartAndTakesAnEmptyOneForNone) {
   ASSERT_NE(window, 0u);
   screen.RequestClose(window);
   EXPECT_EQ(empty.WaitExit(std::chrono::seconds(30)), 0);
+}
+
+// Where its window or the window's GL context cannot be made, the game says so in one line with its
+// name and SDL's reason, and ends with -1.
+TEST(GameWithoutAGLWindow, SaysSoInOneLineWithSDLsReason) {
+  platform::testing::ExpectEndsSayingItCannotOpenItsWindow(KELVRAHACK_PATH,
+                                                           "kelvrahack could not open the game window: ");
 }
 
 // Started without standard output, or without all three standard streams, the game plays as ever: the
