@@ -6,7 +6,6 @@
 #include "dungeon/glscreen.h"
 #include "dungeon/guard.h"
 #include "platform/draw2d.h"
-#include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/stdstreams.h"
@@ -39,7 +38,7 @@ int RunProgram() {
   }
   platform::TGLWindow window;
   if (!window.Open(800, 600, "kelvrahack", true)) {
-    platform::EndWithError("Could not open the game window.\n");
+    platform::EndWithoutWindow("kelvrahack", window, "could not open the game window");
   }
   platform::TDraw2D draw(window);
   TGLScreen screen(window, draw);

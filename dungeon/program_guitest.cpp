@@ -11,6 +11,7 @@
 
 #include "dungeon/testing/gameprocess.h"
 #include "platform/testing/lostdisplay.h"
+#include "platform/testing/nowindow.h"
 
 namespace kelvra::dungeon {
 namespace {
@@ -348,6 +349,13 @@ TEST(VideoDriverSetting, NamesADriverThatCannotStartAndTakesAnEmptyOneForNone) {
   EXPECT_EQ(empty.WaitExit(std::chrono::seconds(30)), 0);
 }
 
+// Where its window or the window's GL context cannot be made, the game says so in one line with its
+// name and SDL's reason, and ends with -1.
+TEST(GameWithoutAGLWindow, SaysSoInOneLineWithSDLsReason) {
+  platform::testing::ExpectEndsSayingItCannotOpenItsWindow(KELVRAHACK_PATH,
+                                                           "kelvrahack could not open the game window: ");
+}
+
 // Started without standard output, or without all three standard streams, the game plays as ever: the
 // trace goes nowhere, and no file of the game's takes a stream's place.
 TEST(ClosedStandardStreams, TheTraceGoesNowhereAndEscapeEnds) {
@@ -388,21 +396,21 @@ TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
     const char* Key;
     const char* Line;
   } walk[] = {
-      {"d", "turn 2 at 20,4 depth 0 hp 10"},     {"Right", "turn 3 at 21,4 depth 0 hp 10"},
-      {"Right", "turn 4 at 22,4 depth 0 hp 10"}, {"Right", "turn 5 at 23,4 depth 0 hp 10"},
-      {"Right", "turn 6 at 24,4 depth 0 hp 10"}, {"Right", "turn 7 at 25,4 depth 0 hp 10"},
-      {"Right", "turn 8 at 4,9 depth 1 hp 10"},  {"Right", "turn 9 at 5,9 depth 1 hp 10"},
-      {"Right", "turn 10 at 6,9 depth 1 hp 10"}, {"Right", "turn 11 at 7,9 depth 1 hp 10"},
+      {"d", "turn 2 at 20,4 in the hall hp 10"},        {"Right", "turn 3 at 21,4 in the hall hp 10"},
+      {"Right", "turn 4 at 22,4 in the hall hp 10"},    {"Right", "turn 5 at 23,4 in the hall hp 10"},
+      {"Right", "turn 6 at 24,4 in the hall hp 10"},    {"Right", "turn 7 at 25,4 in the hall hp 10"},
+      {"Right", "turn 8 at 4,9 on the surface hp 10"},  {"Right", "turn 9 at 5,9 on the surface hp 10"},
+      {"Right", "turn 10 at 6,9 on the surface hp 10"}, {"Right", "turn 11 at 7,9 on the surface hp 10"},
   };
   for (const auto& step : walk) {
     game.Key(step.Key);
     ASSERT_EQ(game.ReadLine(), step.Line) << step.Key;
   }
-  // The left down stair of the surface: a generated level at depth 2.
+  // The left down stair of the surface: a generated level, the first below it.
   game.Key("Right");
   const auto below = game.ReadLine();
   ASSERT_TRUE(below);
-  EXPECT_NE(below->find("depth 2"), std::string::npos) << *below;
+  EXPECT_NE(below->find(" depth 1 hp "), std::string::npos) << *below;
   const auto [lit, shot] = game.ShotUntil([](const TImage& s) {
     return s.Count(0, 0, 800, 540, Green) > 3 &&
            s.Count(0, 0, 800, 540, [](int r, int g, int b) { return r > 80 && r == g && g < b; }) > 3;
@@ -415,7 +423,7 @@ TEST(ShippedGame, WalksBelowTheSurfaceAndBack) {
   game.Key("Right");
   ASSERT_TRUE(game.ReadLine());
   game.Key("Left");
-  EXPECT_EQ(game.ReadLine(), "turn 14 at 8,9 depth 1 hp 10");
+  EXPECT_EQ(game.ReadLine(), "turn 14 at 8,9 on the surface hp 10");
   game.Key("Escape");
   EXPECT_EQ(game.ExitCode(), 0);
 }

@@ -1,6 +1,7 @@
 // Tests of the shipped game scripts through the rules, without a window.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -135,6 +136,92 @@ TEST_F(ShippedScriptsTest, GeneratorsKeepTheArrivalCellFree) {
     }
   }
 }
+
+// The ways down as a player meets them: the hall's up stair, left down stair and right down stair.
+struct TWay {
+  const char* Name;
+  std::array<std::int32_t, 2> Beside; // a cell beside the hall's stair, and the key that steps onto it
+  int Key;
+  std::array<std::int32_t, 2> Arrival; // where the hero stands on the surface then
+  std::int32_t Width, Height;          // the way's first level
+  int Deepest;                         // the status line's depth of the vault that ends it
+};
+
+class StairsTest : public ShippedScriptsTest, public ::testing::WithParamInterface<TWay> {
+protected:
+  // One turn that steps the hero from the cell by the key; the place that the status line then
+  // names, which the trace must name alike.
+  std::string Step(const std::array<std::int32_t, 2>& from, int key) {
+    Player->HP = 1000; // no creature on the way ends the walk
+    PutHero(from[0], from[1]);
+    ::testing::internal::CaptureStdout();
+    Turn(key);
+    const std::string trace = ::testing::internal::GetCapturedStdout();
+    const auto status = std::find_if(Recorder.Texts.begin(), Recorder.Texts.end(),
+                                     [](const auto& text) { return text.Text.starts_with("HP "); });
+    if (status == Recorder.Texts.end()) {
+      ADD_FAILURE() << "no status line";
+      return {};
+    }
+    const std::string place = status->Text.substr(status->Text.rfind("   ") + 3);
+    std::string named = place;
+    named[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(named[0])));
+    EXPECT_NE(trace.find(" " + named + " hp "), std::string::npos) << trace << " for " << place;
+    return place;
+  }
+  // Onto a stair of the hero's level from the cell left of it (a wall, as may be)
+  std::string StepOnto(const std::array<std::int32_t, 2>& stair) {
+    return Step({stair[0] - 1, stair[1]}, 39);
+  }
+};
+
+// Each stair of the hall leads onto the surface, whose up stair leads nowhere; the surface's down
+// stairs lead into the way that the hall's stair chose, one level deeper at each down stair, and
+// back up to the stair the hero came down; the way ends in a vault without stairs down that holds
+// the crown.
+TEST_P(StairsTest, EachStairOfTheHallLeadsOverTheSurfaceIntoAWayThatEndsInAVault) {
+  const TWay& way = GetParam();
+  ::testing::internal::CaptureStdout();
+  Turn(68); // D: the trace on
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Step(way.Beside, way.Key), "On the surface");
+  const std::shared_ptr<TDungeon> surface = Player->Dungeon;
+  EXPECT_EQ(surface, SurfaceDungeon);
+  EXPECT_EQ((std::array<std::int32_t, 2>{Player->TileX, Player->TileY}), way.Arrival);
+
+  EXPECT_EQ(StepOnto(surface->UpStairs), "On the surface");
+  EXPECT_EQ(Player->Dungeon, surface);
+  EXPECT_EQ((std::array<std::int32_t, 2>{Player->TileX, Player->TileY}), surface->UpStairs);
+
+  // The right down stair and back
+  EXPECT_EQ(StepOnto(surface->RightStairs), "Depth 1");
+  EXPECT_EQ(Player->Dungeon->Width, way.Width);
+  EXPECT_EQ(Player->Dungeon->Height, way.Height);
+  EXPECT_EQ(StepOnto(Player->Dungeon->UpStairs), "On the surface");
+  EXPECT_EQ((std::array<std::int32_t, 2>{Player->TileX, Player->TileY}), surface->RightStairs);
+
+  // The left down stairs, down to the vault
+  std::string place = StepOnto(surface->LeftStairs);
+  EXPECT_EQ(Player->Dungeon->Width, way.Width);
+  EXPECT_EQ(Player->Dungeon->Height, way.Height);
+  for (int depth = 1; Player->Dungeon->LeftStairs != std::array<std::int32_t, 2>{0, 0}; ++depth) {
+    ASSERT_EQ(place, "Depth " + std::to_string(depth));
+    ASSERT_LT(depth, way.Deepest);
+    place = StepOnto(Player->Dungeon->LeftStairs);
+  }
+  EXPECT_EQ(place, "Depth " + std::to_string(way.Deepest));
+  EXPECT_EQ(Player->Dungeon->RightStairs, (std::array<std::int32_t, 2>{0, 0}));
+  const auto objects = ObjectsOn(Player->Dungeon);
+  EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](const auto& obj) { return obj->Char == "W"; }),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hall, StairsTest,
+    ::testing::Values(TWay{"TheUpStairToTheTower", {6, 5}, 38, {55, 9}, 40, 20, 2},
+                      TWay{"TheLeftDownStairToTheMines", {25, 4}, 39, {4, 9}, 80, 36, 3},
+                      TWay{"TheRightDownStairToTheCrypts", {30, 4}, 39, {4, 9}, 60, 24, 4}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Resting with T gives back one hit point a turn, up to the maximum; another key passes the turn
 // without rest.

@@ -36,10 +36,9 @@ bool ShowsWindows(std::string_view driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
-// What failed, followed by SDL's reason when it gives one.
-std::string WithSDLReason(const char* failure) {
-  const std::string reason = SDL_GetError();
-  return reason.empty() ? failure : failure + (": " + reason);
+// What failed, followed by the reason when there is one.
+std::string WithReason(std::string_view failure, const std::string& reason) {
+  return reason.empty() ? std::string(failure) : std::string(failure) + ": " + reason;
 }
 
 // Starts SDL's video part with the first of the drivers (a comma-separated list) that finds its
@@ -240,8 +239,9 @@ void EndIfDisplayLost() {
   }
 }
 
-void EndWithoutWindow(std::string_view program, const TGLWindow& window) {
-  EndWithError(std::string(program) + " " + window.Failure() + "\n");
+void EndWithoutWindow(std::string_view program, const TGLWindow& window, std::string_view failure) {
+  const std::string said = failure.empty() ? window.Failure() : WithReason(failure, window.FailureReason());
+  EndWithError(std::string(program) + " " + said + "\n");
 }
 
 TGLWindow::~TGLWindow() {
@@ -253,12 +253,19 @@ TGLWindow::~TGLWindow() {
   }
 }
 
+// Notes what Open could not do, with SDL's reason.
+void TGLWindow::Fail(std::string_view failure) {
+  Reason = SDL_GetError();
+  FailureText = WithReason(failure, Reason);
+}
+
 bool TGLWindow::Open(int width, int height, const std::string& title, bool depthBuffer) {
   FailureText.clear();
+  Reason.clear();
   // A click that focuses the window counts as a click
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!StartVideo()) {
-    FailureText = WithSDLReason("could not start SDL's video part");
+    Fail("could not start SDL's video part");
     return false;
   }
   // On Wayland the window is made and shown under a guard over the compositor, which stops when this
@@ -279,12 +286,12 @@ bool TGLWindow::Open(int width, int height, const std::string& title, bool depth
   Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (Window == nullptr) {
-    FailureText = WithSDLReason("could not open an OpenGL window");
+    Fail("could not open an OpenGL window");
     return false;
   }
   Context = SDL_GL_CreateContext(Window);
   if (Context == nullptr) {
-    FailureText = WithSDLReason("could not make the OpenGL context of its window");
+    Fail("could not make the OpenGL context of its window");
     SDL_DestroyWindow(Window);
     Window = nullptr;
     return false;

@@ -8,20 +8,23 @@ struct SDL_Window;
 
 namespace kelvra::platform {
 
-// Starts SDL's video part once. Unless SDL_VIDEODRIVER names drivers, only those that show windows
-// on a screen are tried (not the offscreen or dummy ones, which would run without any window). The
-// Wayland one, found or named, is handed to SDL only where a compositor answers and offers what that
-// driver needs (WaylandCompositorShortfall); where SDL_VIDEODRIVER names it for one that does not, it
-// counts as a named driver that could not start, and the names after it are tried. Where the
-// Wayland driver may start, it starts under a guard over the compositor (TCompositorGuard), which is
-// kept for the first window when that driver is the one started, and stops at once otherwise; on X
-// (tried first) no guard is made. False when none of them finds a display, or when the drivers that
-// SDL_VIDEODRIVER names do not start.
+// Starts SDL's video part once, with the first driver that finds its display. Unless SDL_VIDEODRIVER
+// names drivers, those that show windows on a screen are tried in SDL's order (not the offscreen or
+// dummy ones, which would run without any window), the X one first; otherwise the named ones in the
+// list's order. The Wayland one, found or named, is handed to SDL only where a compositor answers and
+// offers what that driver needs (WaylandCompositorShortfall), and then under a guard over the
+// compositor (TCompositorGuard), which is kept for the first window when that driver is the one
+// started, and stops at once otherwise; on X no guard is made. Where the Wayland driver fails that
+// check, or SDL's driver does not start for a reason of its own, the drivers after it in the list are
+// tried: the named ones, or SDL's own (such as KMSDRM, on a text console's screen). False when none of
+// them finds a display, or when the drivers that SDL_VIDEODRIVER names do not start.
 bool StartVideo();
 
 // Ends a program whose StartVideo failed with one line on standard error and exit code -1: when the
 // drivers that SDL_VIDEODRIVER names did not start although the X display opens, the line names them
-// and gives SDL's reason; otherwise it is EndWithoutDisplay's line.
+// and gives the reason of each driver that failed, in the list's order, joined by "; " (a list
+// without the Wayland driver goes to SDL whole and gives SDL's one reason); otherwise it is
+// EndWithoutDisplay's line.
 [[noreturn]] void EndWithoutVideo(std::string_view program);
 
 // SDL reports a broken connection to the Wayland compositor as a quit event, as it does a close
@@ -49,6 +52,8 @@ public:
   bool IsOpen() const { return Window != nullptr; }
   // What the last Open could not do, as "could not ...: reason"; empty after one that succeeded.
   const std::string& Failure() const { return FailureText; }
+  // SDL's reason alone; empty after an Open that succeeded, or where SDL gave none.
+  const std::string& FailureReason() const { return Reason; }
 
   // Shows the back buffer; never waits for the vertical blank.
   void Flip();
@@ -63,10 +68,15 @@ private:
   int ClientWidth = 0;
   int ClientHeight = 0;
   std::string FailureText;
+  std::string Reason;
+
+  void Fail(std::string_view failure);
 };
 
-// Ends a program whose window did not open with one line on standard error, the program's name and
-// the window's Failure(), and exit code -1.
-[[noreturn]] void EndWithoutWindow(std::string_view program, const TGLWindow& window);
+// Ends a program whose window did not open with one line on standard error and exit code -1: the
+// program's name and the window's Failure(), or, where failure is given, that text with SDL's reason
+// ("could not open the game window: reason").
+[[noreturn]] void EndWithoutWindow(std::string_view program, const TGLWindow& window,
+                                   std::string_view failure = {});
 
 } // namespace kelvra::platform

@@ -3,13 +3,12 @@
 
 #include "platform/testing/childprocess.h"
 #include "platform/testing/lostdisplay.h"
+#include "platform/testing/nowindow.h"
 #include "platform/testing/xscreen.h"
-#include "platform/testing/xserver.h"
 #include "shaderbrot/testing/reference.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ using platform::testing::TChildProcess;
 using platform::testing::TImage;
 using platform::testing::TWindowId;
 using platform::testing::TXScreen;
-using platform::testing::TXServer;
 
 constexpr auto TIMEOUT = 30s;
 
@@ -139,27 +137,8 @@ TEST_F(ViewerTest, WithoutGLSLShowsTheWarningAndEndsWithExitCodeZero) {
 // Where the window or its GL context cannot be made, the viewer says so in one line with SDL's reason
 // and ends with -1; it neither blames GLSL nor waits on a box.
 TEST(ViewerWithoutAGLWindow, SaysWhatFailedInOneLine) {
-  TXServer withoutGLX({"-extension", "GLX"});
-  ASSERT_FALSE(withoutGLX.Display().empty());
-  const struct {
-    const char* Name;
-    std::vector<std::string> Environment;
-  } cases[] = {
-      {"an X server without GLX", {"DISPLAY=" + withoutGLX.Display()}},
-      {"SDL's dummy driver", {"SDL_VIDEODRIVER=dummy"}},
-  };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.Name);
-    TChildProcess viewer(SHADERBROT_PROGRAM, test.Environment, true, true);
-    ASSERT_TRUE(viewer.Started());
-    EXPECT_EQ(viewer.WaitExit(TIMEOUT), 255);
-    const std::string output = viewer.ReadAll();
-    const std::string start = "shaderbrot could not open an OpenGL window: ";
-    EXPECT_EQ(output.substr(0, start.size()), start) << output;
-    EXPECT_GT(output.size(), start.size() + 1) << "no reason given";
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_EQ(output.back(), '\n');
-  }
+  platform::testing::ExpectEndsSayingItCannotOpenItsWindow(SHADERBROT_PROGRAM,
+                                                           "shaderbrot could not open an OpenGL window: ");
 }
 
 // The viewer on an X server of its own that is killed while it draws: it ends by itself, soon, with

@@ -23,8 +23,9 @@ function Hero.Update(self)
     Message.Turns = Message.Turns - 1
   end
   if Tracing then
-    DebugLog(string.format("turn %d at %d,%d depth %d hp %d", self.Turn, self.TileX, self.TileY,
-                           depth, self.HP))
+    -- The place as the status line names it, in lower case: "in the hall", "depth 1"
+    DebugLog(string.format("turn %d at %d,%d %s hp %d", self.Turn, self.TileX, self.TileY,
+                           place:sub(1, 1):lower() .. place:sub(2), self.HP))
   end
 end
 

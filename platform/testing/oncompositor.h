@@ -1,12 +1,14 @@
 // Checks of a program on fake Wayland compositors: which ones it starts on, found or named in
 // SDL_VIDEODRIVER, with an X display or without, its end when the compositor goes away under it,
 // before or after its window shows, and its end on SIGTERM while SDL's driver starts or while it waits
-// for its window.
+// for its window. A wait for what the program shows stops once the program has ended, and fails with
+// what it printed (SeenWhileRunning).
 #pragma once
 
 #include "platform/testing/childprocess.h"
 #include "platform/testing/fakecompositor.h"
 #include "platform/testing/nodisplay.h"
+#include "platform/testing/whilerunning.h"
 #include "platform/testing/xscreen.h"
 #include "platform/testing/xserver.h"
 
@@ -94,7 +96,8 @@ inline void ExpectStartsOnlyWhereTheCompositorOffersWhatSDLNeeds(const std::stri
     settings.insert(settings.end(), {driver, "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1"});
     TChildProcess child(program, settings, true, true);
     ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
+    ASSERT_TRUE(SeenWhileRunning(child, "its window to be drawn",
+                                 [&compositor] { return compositor.WaitForDrawing(LOOK); }));
     ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
   }
 }
@@ -141,8 +144,10 @@ inline void ExpectNamedDriversEndAsListed(const std::string& program, const std:
                 name + " could not start the video driver \"" + test.Drivers + "\": " + test.Why + "\n");
       continue;
     }
-    EXPECT_NE(screen.WaitFor(name, std::chrono::seconds(60)), 0u);
-    ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
+    if (SeenWhileRunning(child, "its window on X",
+                         [&screen, &name] { return screen.WaitFor(name, LOOK) != 0; })) {
+      ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(30));
+    }
   }
 }
 
@@ -197,7 +202,8 @@ inline void ExpectEndsSayingItLostTheCompositor(const std::string& program, cons
   ASSERT_TRUE(compositor.Ready());
   TChildProcess child(program, ProgramSettings(compositor), true, true);
   ASSERT_TRUE(child.Started());
-  ASSERT_TRUE(compositor.WaitForDrawing(std::chrono::seconds(60)));
+  ASSERT_TRUE(SeenWhileRunning(child, "its window to be drawn",
+                               [&compositor] { return compositor.WaitForDrawing(LOOK); }));
   compositor.Kill();
   ExpectEndsSayingItLostItsDisplay(child, name);
 }
@@ -216,7 +222,8 @@ inline void ExpectEndsSayingItLostTheCompositorWhileTheWindowOpens(const std::st
     TChildProcess child(program, settings, true, true);
     ASSERT_TRUE(child.Started());
     // The 10 s count from the compositor's end, however long the program took to ask for its window
-    ASSERT_TRUE(compositor.WaitForEnd(std::chrono::seconds(60)));
+    ASSERT_TRUE(SeenWhileRunning(child, "its window to be asked for (the compositor's end)",
+                                 [&compositor] { return compositor.WaitForEnd(LOOK); }));
     ExpectEndsSayingItLostItsDisplay(child, name);
   }
 }
@@ -234,7 +241,8 @@ inline void ExpectEndsOnSIGTERMWhileSDLsDriverStarts(const std::string& program)
     settings.emplace_back(driver);
     TChildProcess child(program, settings, true, true);
     ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(compositor.WaitForBind(std::chrono::seconds(60)));
+    ASSERT_TRUE(SeenWhileRunning(child, "SDL's driver to bind a global",
+                                 [&compositor] { return compositor.WaitForBind(LOOK); }));
     ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(10));
   }
 }
@@ -246,7 +254,8 @@ inline void ExpectEndsOnSIGTERMWhileItWaitsForItsWindow(const std::string& progr
   ASSERT_TRUE(compositor.Ready());
   TChildProcess child(program, ProgramSettings(compositor), true, true);
   ASSERT_TRUE(child.Started());
-  ASSERT_TRUE(compositor.WaitForToplevel(std::chrono::seconds(60)));
+  ASSERT_TRUE(SeenWhileRunning(child, "its window to be asked for",
+                               [&compositor] { return compositor.WaitForToplevel(LOOK); }));
   ExpectEndsQuietlyOnSIGTERM(child, std::chrono::seconds(10));
 }
 
