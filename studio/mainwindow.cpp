@@ -22,6 +22,9 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace kelvra::studio {
 
 namespace {
@@ -192,11 +195,43 @@ int TMainWindow::RenderFractal() {
     return 0;
   }
   TProject* const rendering = CurrentProject;
+  RenderedProject = rendering;
   CreateProgressWindow();
   rendering->Render(RENDER_INTERVAL_MS);
   FreeProgressWindow();
+  RenderedProject = nullptr;
   // Events during the render may have made another project current.
   ScrolledWindow->SetProject(CurrentProject);
+  RunWaitingCommands(*rendering);
+  return 0;
+}
+
+bool TMainWindow::WaitsForRender(int id) {
+  const bool quitting = id == wxID_CLOSE;
+  if (RenderedProject == nullptr || (!quitting && CurrentProject != RenderedProject)) {
+    return false;
+  }
+  if (std::find(WaitingCommands.begin(), WaitingCommands.end(), id) == WaitingCommands.end()) {
+    WaitingCommands.push_back(id);
+  }
+  return true;
+}
+
+int TMainWindow::RunWaitingCommands(TProject& rendered) {
+  for (const int id : std::exchange(WaitingCommands, {})) {
+    // A save runs with the rendered project current, and the current project is then as it was.
+    TProject* const current = CurrentProject;
+    const bool saving = id != wxID_CLOSE;
+    if (saving) {
+      CurrentProject = &rendered;
+    }
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+    if (saving && CurrentProject == &rendered) {
+      CurrentProject = current;
+    }
+  }
   return 0;
 }
 
@@ -238,6 +273,9 @@ int TMainWindow::DispatchOpen(TMainWindow& window, wxCommandEvent& /*event*/) {
 }
 
 int TMainWindow::DispatchSave(TMainWindow& window, wxCommandEvent& /*event*/) {
+  if (window.WaitsForRender(wxID_SAVE)) {
+    return 0;
+  }
   TProject* const project = window.CurrentProject;
   // A failed save has been reported; the project stays marked as changed.
   if (project != nullptr && project->SaveToFile() == 0) {
@@ -247,6 +285,9 @@ int TMainWindow::DispatchSave(TMainWindow& window, wxCommandEvent& /*event*/) {
 }
 
 int TMainWindow::DispatchSaveAs(TMainWindow& window, wxCommandEvent& /*event*/) {
+  if (window.WaitsForRender(wxID_SAVEAS)) {
+    return 0;
+  }
   TProject* const project = window.CurrentProject;
   if (project == nullptr) {
     return 0;
@@ -275,6 +316,11 @@ int TMainWindow::DispatchClose(TMainWindow& window, wxEvent& event) {
       closeEvent->Veto(true);
     }
   };
+  // The questions come once a running render has ended.
+  if (window.WaitsForRender(wxID_CLOSE)) {
+    stayOpen();
+    return 0;
+  }
   const long rows = window.ProjectListControl->GetItemCount();
   for (long row = 0; row < rows; ++row) {
     TProject* const project = window.ProjectListControl->ProjectAt(row);

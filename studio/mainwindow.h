@@ -3,6 +3,8 @@
 
 #include <wx/frame.h>
 
+#include <vector>
+
 namespace kelvra::studio {
 
 class TProgressWindow;
@@ -56,6 +58,21 @@ public:
   static int DispatchRender(TMainWindow& window, wxCommandEvent& event);
   static int DispatchHelp(TMainWindow& window, wxCommandEvent& event);
   static int DispatchAbout(TMainWindow& window, wxCommandEvent& event);
+
+private:
+  // The project the running render draws; nullptr while none runs.
+  TProject* RenderedProject = nullptr;
+  // The menu ids of the commands that wait for the running render's end, each once, in the order
+  // they came.
+  std::vector<int> WaitingCommands;
+
+  // Saving the project that is being rendered (wxID_SAVE, wxID_SAVEAS) and quitting during a render
+  // (wxID_CLOSE) wait for the render's end, so that no half-drawn image is saved: the command is
+  // kept, once however often it comes, and runs when the render has ended. True when it waits.
+  bool WaitsForRender(int id);
+  // Runs the commands that waited for the render of rendered, which has just ended; the saves act on
+  // rendered, whichever project is current.
+  int RunWaitingCommands(TProject& rendered);
 };
 
 // Builds the main window as the program starts it: maximised 800 x 600 "Kelvra Fractal", shown,

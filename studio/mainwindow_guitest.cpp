@@ -328,16 +328,17 @@ TEST_F(MainWindowTest, AboutShowsNameVersionAndDescription) {
 namespace kelvra::studio::testing {
 namespace {
 
-// Counts modal dialogs and answers each with Cancel before it shows.
+// Counts modal dialogs and answers each, by default with Cancel, before it shows.
 class TModalCounter : public wxModalDialogHook {
 public:
-  TModalCounter() { Register(); }
+  explicit TModalCounter(int answer = wxID_CANCEL) : Answer(answer) { Register(); }
   ~TModalCounter() override { Unregister(); }
   int Enter(wxDialog* /*dialog*/) override {
     ++Count;
-    return wxID_CANCEL;
+    return Answer;
   }
   void Exit(wxDialog* /*dialog*/) override {}
+  const int Answer;
   int Count = 0;
 };
 
@@ -375,6 +376,163 @@ TEST_F(MainWindowTest, DuringARenderNoSecondRenderOrDialogStartsButNewWorks) {
   EXPECT_FALSE(window.ScrolledWindow->Image);
   List().EndEditLabel(true);
 }
+
+// The number of pixels (x, y, 0xAARRGGBB) of the image for which test holds.
+int CountPixels(const platform::TPixmap& image, const std::function<bool(int, int, std::uint32_t)>& test) {
+  int count = 0;
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) {
+      count += test(x, y, image.GetPixel(x, y)) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Expects the project's rendering on disk to be its image as the render finished it: the same
+// pixels, all opaque (a half-drawn image is transparent where the render had not come yet).
+void ExpectFinishedRenderingSaved(const TProject& project) {
+  const std::unique_ptr<platform::TPixmap> saved =
+      platform::TPixmap::ReadPNG(("Renderings/" + project.Name + ".png").utf8_string());
+  ASSERT_TRUE(saved) << "no rendering of " << project.Name;
+  const platform::TPixmap& image = *project.GetImage();
+  ASSERT_EQ(saved->Width(), image.Width());
+  ASSERT_EQ(saved->Height(), image.Height());
+  EXPECT_EQ(CountPixels(*saved, [](int, int, std::uint32_t pixel) { return pixel >> 24 != 0xFF; }), 0)
+      << "a half-drawn image was saved";
+  EXPECT_EQ(CountPixels(*saved, [&image](int x, int y,
+                                         std::uint32_t pixel) { return pixel != image.GetPixel(x, y); }),
+            0);
+}
+
+// The size of the renders during which the tests act: long enough for several feedbacks.
+constexpr int DURING_W = 320;
+constexpr int DURING_H = 240;
+
+TEST_F(MainWindowTest, ClosingTheProgressWindowStopsTheRenderAsAbbrechenDoes) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  TProject& project = *window.CurrentProject;
+  *project.Camera->BackgroundColor = mathext::TVector{200, 30, 40, 1};
+  bool ran = false;
+  bool closed = true;
+  window.CallAfter([&] {
+    TProgressWindow* const progress = window.ProgressWindow;
+    ASSERT_NE(progress, nullptr);
+    // The close request as the toolkit passes on a window manager's close button or Alt-F4.
+    closed = progress->Close();
+    EXPECT_EQ(window.ProgressWindow, progress);
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(progress)) << "gone while the render runs";
+    ran = true;
+  });
+  RenderAt(project, DURING_W, DURING_H);
+  ASSERT_TRUE(ran) << "the render should let queued events run";
+  EXPECT_FALSE(closed) << "the window stays until the render has stopped";
+  EXPECT_EQ(window.ProgressWindow, nullptr);
+  Pump();
+  EXPECT_FALSE(TopLevelOpen<TProgressWindow>());
+  EXPECT_TRUE(window.IsShown());
+  // What an abort leaves: the background colour everywhere, transparent; and the view shows it.
+  ASSERT_TRUE(project.GetImage());
+  EXPECT_EQ(
+      CountPixels(*project.GetImage(), [](int, int, std::uint32_t pixel) { return pixel != 0x00C81E28U; }),
+      0);
+  EXPECT_EQ(window.ScrolledWindow->Image, project.GetBitmap());
+}
+
+// Speichern and Speichern unter of the project being rendered.
+class SaveDuringARenderTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaveDuringARenderTest, TheRenderedProjectIsSavedOnceWithItsFinishedImageAndOthersAtOnce) {
+  const int command = GetParam();
+  WriteProjectFile("a.fractal");
+  WriteProjectFile("b.fractal");
+  TMainWindow& window = Start();
+  TProject& rendered = *window.CurrentProject;
+  TProject& other = *List().ProjectAt(1);
+  const wxString png = "Renderings/" + rendered.Name + ".png";
+  rendered.MarkChanged();
+  Answers.push_back("Fractals/Kopie.fractal");
+  bool ran = false;
+  window.CallAfter([&] {
+    // Asked twice: it is made once.
+    Command(command);
+    Command(command);
+    EXPECT_FALSE(exists(png.utf8_string())) << "saved with the half-drawn image";
+    EXPECT_EQ(rendered.Changed, 1);
+    // Another project saves at once.
+    window.SetCurrentProject(&other, 1);
+    other.MarkChanged();
+    Command(wxID_SAVE);
+    EXPECT_EQ(other.Changed, 0);
+    ran = true;
+  });
+  RenderAt(rendered, DURING_W, DURING_H);
+  ASSERT_TRUE(ran) << "the render should let queued events run";
+  EXPECT_EQ(rendered.Changed, 0);
+  ExpectFinishedRenderingSaved(rendered);
+  EXPECT_EQ(window.CurrentProject, &other) << "the save leaves the current project as it was";
+  EXPECT_EQ(window.ScrolledWindow->Image, other.GetBitmap());
+  if (command == wxID_SAVEAS) {
+    ASSERT_EQ(Selections.size(), 1U);
+    EXPECT_EQ(Selections[0].first, "Speichern unter");
+    EXPECT_TRUE(exists("Fractals/Kopie.fractal"));
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SaveDuringARenderTest, ::testing::Values(wxID_SAVE, wxID_SAVEAS),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == wxID_SAVE ? "Speichern" : "SpeichernUnter";
+                         });
+
+// Quitting (the quit item twice and the close box) during a render, answered with the parameter.
+class QuitDuringARenderTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitDuringARenderTest, AsksOnceTheRenderHasEndedAndActsOnTheAnswer) {
+  const int answer = GetParam();
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  TProject& project = *window.CurrentProject;
+  const wxString png = "Renderings/" + project.Name + ".png";
+  project.MarkChanged();
+  bool ran = false;
+  bool closed = true;
+  {
+    const TModalCounter questions(answer);
+    window.CallAfter([&] {
+      Command(wxID_CLOSE);
+      closed = window.Close();
+      Command(wxID_CLOSE);
+      EXPECT_EQ(questions.Count, 0) << "asked while the render runs";
+      EXPECT_TRUE(ExitCodes.empty());
+      ran = true;
+    });
+    RenderAt(project, DURING_W, DURING_H);
+    ASSERT_TRUE(ran) << "the render should let queued events run";
+    EXPECT_EQ(questions.Count, 1) << "one question once the render has ended";
+  }
+  EXPECT_FALSE(closed) << "the close box leaves the window open while the render runs";
+  EXPECT_EQ(ExitCodes, answer == wxID_CANCEL ? std::vector<int>{} : std::vector<int>{0});
+  if (answer == wxID_YES) {
+    ExpectFinishedRenderingSaved(project);
+  } else {
+    EXPECT_FALSE(exists(png.utf8_string()));
+  }
+  if (answer == wxID_CANCEL) {
+    // The program runs as before: the next quit asks at once.
+    const TModalCounter questions(wxID_NO);
+    Command(wxID_CLOSE);
+    EXPECT_EQ(questions.Count, 1);
+    EXPECT_EQ(ExitCodes, std::vector<int>{0});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitDuringARenderTest, ::testing::Values(wxID_YES, wxID_NO, wxID_CANCEL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == wxID_YES  ? "Ja"
+                                  : info.param == wxID_NO ? "Nein"
+                                                          : "Abbrechen";
+                         });
 
 TEST_F(MainWindowTest, SizeThatCannotBeRenderedIsRefusedWithAMessage) {
   WriteProjectFile("a.fractal");

@@ -1,6 +1,7 @@
 // The built program kelvra-fractal, started from a copy of its folder and driven by key presses.
 #include "platform/testing/childprocess.h"
 #include "platform/testing/xscreen.h"
+#include "renderer/camera.h"
 #include "renderer/renderer.h"
 #include "studio/project.h"
 
@@ -154,6 +155,19 @@ protected:
     return {geometry["X"] + (208 + geometry["WIDTH"]) / 2, geometry["Y"] + geometry["HEIGHT"] / 2};
   }
 
+  // The folder's project becomes current, and its row selected, only once the folder has loaded; a
+  // Ctrl-R before that finds no current project and does nothing. The main window shows black before
+  // its first paint too, so a key that needs the project waits for what a user sees first: the row
+  // in the selection's blue. False when it does not show within a generous time.
+  bool ShowsSelectedRow() const {
+    const kelvra::platform::testing::TWindowId main = std::stoul(MainId);
+    return WaitFor([&] {
+      return Screen.Capture(main).Count(0, 0, 250, 150, [](int r, int g, int b) {
+        return b >= 160 && b - r >= 100 && b - g >= 50;
+      }) > 1000;
+    });
+  }
+
   // Waits for the end of the program; its exit code, or -1 when it is still running.
   int ExitCode(int seconds = 30) {
     int status = 0;
@@ -202,15 +216,7 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   project->SetPath(wxString::FromUTF8((Folder / "Fractals/kugel.fractal").string()));
   ASSERT_EQ(project->SaveToFile(), 0);
   Launch();
-  // The folder's project becomes current, and its row selected, only once the folder has loaded; a
-  // Ctrl-R before that finds no current project and does nothing. The main window shows black before
-  // its first paint too, so the key waits for what a user sees first: the row in the selection's blue.
-  const kelvra::platform::testing::TWindowId main = std::stoul(MainId);
-  ASSERT_TRUE(WaitFor([&] {
-    return Screen.Capture(main).Count(0, 0, 250, 150, [](int r, int g, int b) {
-      return b >= 160 && b - r >= 100 && b - g >= 50;
-    }) > 1000;
-  })) << "the list shows no selected row";
+  ASSERT_TRUE(ShowsSelectedRow()) << "the list shows no selected row";
   // Plain variables, as the lambda below captures them (clang 14 cannot capture structured bindings).
   const auto centre = ViewCentre();
   const int x = centre.first;
@@ -233,6 +239,32 @@ TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {
   EXPECT_GE(shown[2], shown[0]);
   Keys(MainId, "ctrl+s");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Folder / "Renderings/kugel.png"); }));
+  Keys(MainId, "ctrl+q");
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+// A window manager's close button on "Fortschritt" stops the render as "Abbrechen" does, and the
+// studio runs on.
+TEST_F(ProgramTest, ClosingTheProgressWindowStopsTheRenderAndTheStudioRunsOn) {
+  kelvra::renderer::InitRenderer();
+  auto project = kelvra::studio::TProject::Create("kugel");
+  project->SetStandardValues();
+  // A render of minutes: the close request comes long before its end.
+  project->OutputWidth = 3200;
+  project->OutputHeight = 2400;
+  project->Camera->SetShadowFlag(1);
+  project->SetPath(wxString::FromUTF8((Folder / "Fractals/kugel.fractal").string()));
+  ASSERT_EQ(project->SaveToFile(), 0);
+  Launch();
+  ASSERT_TRUE(ShowsSelectedRow()) << "the list shows no selected row";
+  Keys(MainId, "ctrl+r");
+  const kelvra::platform::testing::TWindowId progress = Screen.WaitFor("Fortschritt", 30s);
+  ASSERT_NE(progress, 0U) << "no progress window";
+  Screen.RequestClose(progress);
+  EXPECT_TRUE(WaitFor([&] { return Windows("Fortschritt").empty(); })) << "the render goes on";
+  EXPECT_EQ(ExitCode(1), -1);
+  ASSERT_FALSE(Ended) << "the studio ended";
+  // Nothing was changed, so Ctrl-Q quits without a question.
   Keys(MainId, "ctrl+q");
   EXPECT_EQ(ExitCode(), 0);
 }

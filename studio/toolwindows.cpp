@@ -71,6 +71,8 @@ int TProgressWindow::OnInit() {
   auto* abort =
       new wxButton(panel, wxID_ABORT, wxString::FromUTF8("Abbrechen"), wxDefaultPosition, wxDefaultSize, 0);
   ConnectEvent(*this, wxEVT_BUTTON, &OnAbort, wxID_ABORT);
+  // The render's feedback reads this window until the render has stopped: no close destroys it.
+  ConnectEvent(*this, wxEVT_CLOSE_WINDOW, &DispatchClose);
 
   down->Add(Gauge, 1, wxEXPAND, 0);
   across->Add(down, 1, wxEXPAND | wxRIGHT, 3);
@@ -82,6 +84,14 @@ int TProgressWindow::OnInit() {
 
 int TProgressWindow::OnAbort(TProgressWindow& window, wxCommandEvent&) {
   window.ContinueRender = 0;
+  return 0;
+}
+
+int TProgressWindow::DispatchClose(TProgressWindow& window, wxCloseEvent& event) {
+  window.ContinueRender = 0;
+  if (event.CanVeto()) {
+    event.Veto(true);
+  }
   return 0;
 }
 

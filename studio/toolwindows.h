@@ -49,6 +49,9 @@ public:
 
   // The click on "Abbrechen": the render stops at its next feedback; returns 0.
   static int OnAbort(TProgressWindow& window, wxCommandEvent& event);
+  // A close request (a window manager's close button, Alt-F4) stops the render as "Abbrechen" does.
+  // The window stays: the main window removes it once the render has stopped. Returns 0.
+  static int DispatchClose(TProgressWindow& window, wxCloseEvent& event);
 
 private:
   int OnInit();

@@ -79,6 +79,23 @@ TEST(ProgressWindow, StartsAtHalfAndAbortStopsForGood) {
   wxTheApp->ProcessIdle();
 }
 
+TEST(ProgressWindow, CloseRequestStopsTheRenderAndLeavesTheWindow) {
+  TProgressWindow* window = NewProgressWindow();
+  window->Show();
+  // A window manager's close button, and a close that cannot be refused.
+  for (const bool force : {false, true}) {
+    window->ContinueRender = 1;
+    const bool closed = window->Close(force);
+    if (!force) {
+      EXPECT_FALSE(closed) << "a close request that can be refused is";
+    }
+    EXPECT_EQ(window->ContinueRender, 0);
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(window)) << "closed with force " << force;
+  }
+  window->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
 TEST(ProgressWindow, RealClickOnAbbrechen) {
   TProgressWindow* window = NewProgressWindow();
   window->Show();
