@@ -3,8 +3,11 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace kelvra::shaderbrot {
@@ -13,6 +16,39 @@ namespace {
 
 GLhandleARB Handle(int object) {
   return static_cast<GLhandleARB>(object);
+}
+
+// Zooming in stops where single floats can no longer hold a view that a zoom out brings back. A side
+// of a zoomed-in view is held when its bounds stay apart and either
+// - floats hold both bounds exactly: a zoom in about the centre is then undone bit for bit by a zoom
+//   out about the centre (a side of two float steps has no such halves: they fall between floats); or
+// - a pixel of the new view still spans ROUNDED_STEPS_PER_PIXEL float steps at the side's larger
+//   magnitude: the rounding of the bounds then moves each bound that the zoom out gives back by at
+//   most two of those steps, about half a pixel of that view, so that the view does not drift.
+// Zoomed from the start view about points of the set, views with rounded edges stop after about 15 to
+// 20 clicks (1e-4 to 1e-5 wide, two to four float steps per pixel), and views whose halved edges stay
+// exact after about 25 (about 1e-7 wide, a few float steps: blocks of one colour); near 0, where floats
+// are finer, zooming goes deeper.
+constexpr double ROUNDED_STEPS_PER_PIXEL = 2.0;
+
+// The spacing of floats at the larger magnitude of the two bounds
+double FloatStep(float low, float high) {
+  const float larger = std::max(std::fabs(low), std::fabs(high));
+  return static_cast<double>(std::nextafter(larger, std::numeric_limits<float>::infinity())) - larger;
+}
+
+// Whether floats hold the side low..high, worked out in double, of a zoomed-in view drawn over pixels
+bool HoldsZoomedSide(double low, double high, int pixels) {
+  const auto floatLow = static_cast<float>(low);
+  const auto floatHigh = static_cast<float>(high);
+  if (!(floatHigh > floatLow)) {
+    return false;
+  }
+  if (floatLow == low && floatHigh == high) {
+    return true;
+  }
+  return static_cast<double>(floatHigh) - floatLow >=
+         ROUNDED_STEPS_PER_PIXEL * pixels * FloatStep(floatLow, floatHigh);
 }
 
 } // namespace
@@ -72,10 +108,19 @@ int TMandelBrotSet::SetZoomRect(int x, int y, int width, int height, int screenW
   const double imaginaryMin = ImaginaryMin;
   const double dRe = static_cast<double>(RealMax) - realMin;
   const double dIm = static_cast<double>(ImaginaryMax) - imaginaryMin;
-  RealMin = static_cast<float>(realMin + (x - hw) * dRe / screenWidth);
-  RealMax = static_cast<float>(realMin + (x + hw) * dRe / screenWidth);
-  ImaginaryMin = static_cast<float>(imaginaryMin + (y - hh) * dIm / screenHeight);
-  ImaginaryMax = static_cast<float>(imaginaryMin + (y + hh) * dIm / screenHeight);
+  const double newRealMin = realMin + (x - hw) * dRe / screenWidth;
+  const double newRealMax = realMin + (x + hw) * dRe / screenWidth;
+  const double newImaginaryMin = imaginaryMin + (y - hh) * dIm / screenHeight;
+  const double newImaginaryMax = imaginaryMin + (y + hh) * dIm / screenHeight;
+  // A zoom in on a side that floats cannot hold is not made: the view stays
+  if ((2 * hw < screenWidth && !HoldsZoomedSide(newRealMin, newRealMax, screenWidth)) ||
+      (2 * hh < screenHeight && !HoldsZoomedSide(newImaginaryMin, newImaginaryMax, screenHeight))) {
+    return 0;
+  }
+  RealMin = static_cast<float>(newRealMin);
+  RealMax = static_cast<float>(newRealMax);
+  ImaginaryMin = static_cast<float>(newImaginaryMin);
+  ImaginaryMax = static_cast<float>(newImaginaryMax);
   return 0;
 }
 

@@ -23,7 +23,8 @@ public:
   // Creates, compiles and links the shader program; the logs go to standard output.
   int InitShader();
   // The width x height pixel rectangle centred on pixel (x, y) of a screenWidth x screenHeight
-  // view becomes the new view.
+  // view becomes the new view. A zoom in whose new view single floats cannot hold so that a zoom out
+  // brings back the old one (mandelbrotset.cpp gives the limit) is not made: the view stays.
   int SetZoomRect(int x, int y, int width, int height, int screenWidth, int screenHeight);
 
   static std::string GetVertexShader();

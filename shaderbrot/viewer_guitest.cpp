@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -81,6 +83,50 @@ TEST_F(ViewerTest, DrawsTheFirstViewAndZoomsAboutTheClickedPoint) {
   expected.SetZoomRect(100, 500, 1600, 1200, 800, 600);
   ExpectFrameShows(Screen.WaitForNewStableFrame(window, zoomedIn, TIMEOUT), expected);
 
+  ASSERT_TRUE(Screen.Keys(window, "Escape"));
+  EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
+}
+
+// From the view of a click at (323, 288), left clicks at the centre zoom in until floats cannot hold a
+// view that zooming out brings back; the clicks past that do nothing, and as many right clicks as the
+// left ones that zoomed bring back the picture of that view.
+TEST_F(ViewerTest, AsManyRightClicksAsLeftOnesThatZoomedBringBackThePicture) {
+  TChildProcess viewer(SHADERBROT_PROGRAM, {});
+  const TWindowId window = Screen.WaitFor("shaderbrot", TIMEOUT);
+  ASSERT_NE(window, 0u);
+  const std::string id = std::to_string(window);
+  const TImage start = Screen.WaitForNewStableFrame(window, {}, TIMEOUT);
+  ASSERT_FALSE(start.Rgb.empty());
+
+  // Each click goes in a pass of its own: the next one waits until the window has been drawn three
+  // times, which takes at least that many passes. (Where the X server lags behind, a flip can reach
+  // it some passes after the viewer made it, so the picture is awaited rather than taken at once.)
+  const auto click = [&](const std::string& at, int button) {
+    return Xdotool("mousemove --window " + id + " " + at + " click " + std::to_string(button)) == 0 &&
+           Screen.WaitForDraws(window, 3, TIMEOUT);
+  };
+  TMandelBrotSet expected;
+  ASSERT_TRUE(click("323 288", 1));
+  expected.SetZoomRect(323, 288, 400, 300, 800, 600);
+  const TImage first = Screen.WaitForNewStableFrame(window, start, TIMEOUT);
+  ExpectFrameShows(first, expected);
+
+  int zoomed = 0;
+  for (int left = 0; left < 40; ++left) {
+    ASSERT_TRUE(click("400 300", 1));
+    const TMandelBrotSet before = expected;
+    expected.SetZoomRect(400, 300, 400, 300, 800, 600);
+    zoomed += testing::SameBounds(expected, before) ? 0 : 1;
+  }
+  EXPECT_EQ(zoomed, 25);
+  for (int right = 0; right < zoomed; ++right) {
+    ASSERT_TRUE(click("400 300", 3));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
+  while (!(Screen.Capture(window) == first) && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(Screen.WaitForDraws(window, 1, TIMEOUT));
+  }
+  EXPECT_TRUE(Screen.Capture(window) == first) << "the picture of the first view did not come back";
   ASSERT_TRUE(Screen.Keys(window, "Escape"));
   EXPECT_EQ(viewer.WaitExit(TIMEOUT), 0);
 }

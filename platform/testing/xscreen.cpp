@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <sstream>
@@ -107,6 +108,35 @@ TImage TXScreen::WaitForNewStableFrame(TWindowId window, const TImage& previous,
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return {};
+}
+
+bool TXScreen::WaitForDraws(TWindowId window, int draws, std::chrono::milliseconds timeout) const {
+  Display* const display = Connection.get();
+  int eventBase = 0;
+  int errorBase = 0;
+  if (XDamageQueryExtension(display, &eventBase, &errorBase) == 0) {
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // Raw rectangles: every drawing request reports its rectangles, the last of them without "more"
+  const Damage damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+  int seen = 0;
+  while (seen < draws && std::chrono::steady_clock::now() < deadline) {
+    while (seen < draws && XPending(display) > 0) {
+      XEvent event{};
+      XNextEvent(display, &event);
+      if (event.type == eventBase + XDamageNotify) {
+        const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+        seen += notify.damage == damage && !notify.more ? 1 : 0;
+      }
+    }
+    if (seen < draws) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  XDamageDestroy(display, damage);
+  XSync(display, True);
+  return seen >= draws;
 }
 
 void TXScreen::RequestClose(TWindowId window) const {

@@ -48,6 +48,10 @@ public:
   // and stays the same over two reads; an empty image when none shows within the timeout
   TImage WaitForNewStableFrame(TWindowId window, const TImage& previous,
                                std::chrono::milliseconds timeout) const;
+  // Waits until the window has been drawn into the given number of times from the call on, as the
+  // DAMAGE extension reports each drawing request (one for each buffer flip of a GL window); false
+  // when that does not happen within the timeout
+  bool WaitForDraws(TWindowId window, int draws, std::chrono::milliseconds timeout) const;
   // What a window manager's close button sends
   void RequestClose(TWindowId window) const;
   // Maps a plain white window of the test's own exactly over the window, raised above it, and

@@ -8,6 +8,12 @@
 
 namespace kelvra::shaderbrot::testing {
 
+// Whether two views have the same bounds, bit for bit
+inline bool SameBounds(const TMandelBrotSet& a, const TMandelBrotSet& b) {
+  return a.RealMin == b.RealMin && a.RealMax == b.RealMax && a.ImaginaryMin == b.ImaginaryMin &&
+         a.ImaginaryMax == b.ImaginaryMax;
+}
+
 struct TColor {
   int R = 0, G = 0, B = 0;
 };
