@@ -1,4 +1,4 @@
-// File facilities: folder listings, path pieces, the program folder.
+// File facilities: folder listings, path pieces, which file a path leads to, the program folder.
 #pragma once
 
 #include <string>
@@ -8,6 +8,11 @@ namespace kelvra::platform {
 
 bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
+// Whether the folder holds an entry of that name, of any kind (a link that leads nowhere too).
+bool HasEntry(const std::string& path);
+// Whether both paths lead to one file: the same device and inode, however the paths are written
+// (another folder text, a link, a second hard link). False when either leads to no file.
+bool IsSameFile(const std::string& first, const std::string& second);
 
 // Names (not paths) of the entries of a folder, sorted by name; empty when the folder is missing.
 std::vector<std::string> ListFolder(const std::string& path);

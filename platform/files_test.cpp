@@ -8,6 +8,18 @@
 
 namespace kelvra::platform {
 
+namespace {
+
+// A new, empty folder of the test's own under the system's temporary folder.
+std::filesystem::path FreshFolder(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+} // namespace
+
 TEST(Files, PathPieces) {
   struct Case {
     const char* Path;
@@ -28,9 +40,7 @@ TEST(Files, PathPieces) {
 }
 
 TEST(Files, ListingIsSortedAndMissingFolderIsEmpty) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("kelvra_files_test_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const auto dir = FreshFolder("kelvra_files_test");
   std::filesystem::create_directories(dir / "sub");
   std::ofstream(dir / "b.lua") << "x";
   std::ofstream(dir / "a.lua") << "x";
@@ -40,6 +50,29 @@ TEST(Files, ListingIsSortedAndMissingFolderIsEmpty) {
   EXPECT_FALSE(IsFile((dir / "sub").string()));
   EXPECT_TRUE(IsFolder((dir / "sub").string()));
   EXPECT_TRUE(ListFolder((dir / "missing").string()).empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Files, SameFileIsTheSameDeviceAndInode) {
+  const auto dir = FreshFolder("kelvra_files_same");
+  std::filesystem::create_directories(dir / "sub");
+  std::ofstream(dir / "a") << "x";
+  std::ofstream(dir / "copy") << "x";
+  std::filesystem::create_hard_link(dir / "a", dir / "hard");
+  std::filesystem::create_symlink(dir / "a", dir / "link");
+  std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+  const std::string a = (dir / "a").string();
+  EXPECT_TRUE(IsSameFile(a, a));
+  EXPECT_TRUE(IsSameFile(a, (dir / "sub/../a").string()));
+  EXPECT_TRUE(IsSameFile(a, (dir / "hard").string()));
+  EXPECT_TRUE(IsSameFile((dir / "link").string(), a));
+  EXPECT_FALSE(IsSameFile(a, (dir / "copy").string())) << "the same bytes are another file";
+  EXPECT_FALSE(IsSameFile((dir / "missing").string(), (dir / "missing").string()));
+  EXPECT_FALSE(IsSameFile((dir / "dangling").string(), (dir / "missing").string()));
+  EXPECT_TRUE(HasEntry(a));
+  EXPECT_TRUE(HasEntry((dir / "sub").string()));
+  EXPECT_TRUE(HasEntry((dir / "dangling").string()));
+  EXPECT_FALSE(HasEntry((dir / "missing").string()));
   std::filesystem::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include "studio/desktop.h"
 #include "studio/fractaldialog.h"
 #include "studio/imageview.h"
+#include "studio/listedfiles.h"
 #include "studio/menubar.h"
 #include "studio/project.h"
 #include "studio/projectlist.h"
@@ -266,7 +267,7 @@ int TMainWindow::DispatchNew(TMainWindow& window, wxCommandEvent& /*event*/) {
 int TMainWindow::DispatchOpen(TMainWindow& window, wxCommandEvent& /*event*/) {
   const wxString path = Desktop().SelectFile(wxString::FromUTF8("Öffnen"), "Fractals", wxString(),
                                              PROJECT_WILDCARD, wxFD_OPEN | wxFD_FILE_MUST_EXIST, &window);
-  if (!path.empty()) {
+  if (!path.empty() && !OpenListed(window, path)) {
     window.OpenFractal(path, 1);
   }
   return 0;
@@ -292,19 +293,25 @@ int TMainWindow::DispatchSaveAs(TMainWindow& window, wxCommandEvent& /*event*/) 
   if (project == nullptr) {
     return 0;
   }
-  const wxString path = Desktop().SelectFile("Speichern unter", "Fractals", project->Name, PROJECT_WILDCARD,
-                                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &window);
+  const wxString path =
+      SaveAsPath(window, *project,
+                 Desktop().SelectFile("Speichern unter", "Fractals", project->Name, PROJECT_WILDCARD,
+                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &window));
   if (path.empty()) {
     return 0;
   }
   const wxString oldPath = project->Path;
+  const wxString oldName = project->Name;
+  // The project is named after its new file, as Open names it, and its rendering follows the name.
   project->SetPath(path);
+  window.ProjectListControl->ShowName(*project, ProjectNameOf(path));
   if (project->SaveToFile() == 0) {
     project->MarkUnchanged();
   } else {
     // The save failed (the record there may be written when its rendering failed after it): the
-    // project stays with the file it has.
+    // project stays with the file and the name it has.
     project->SetPath(oldPath);
+    window.ProjectListControl->ShowName(*project, oldName);
   }
   return 0;
 }
@@ -331,6 +338,8 @@ int TMainWindow::DispatchClose(TMainWindow& window, wxEvent& event) {
                              wxString::FromUTF8("Möchten sie die Änderungen an ") + project->Name +
                                  wxString::FromUTF8(" speichern?"),
                              "Kelvra Fractal", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    // German in every locale, where the toolkit's own labels follow the user's language.
+    question.SetYesNoCancelLabels(wxString("&Ja"), wxString("&Nein"), wxString("&Abbrechen"));
     const int answer = question.ShowModal();
     if (answer == wxID_CANCEL) {
       stayOpen();

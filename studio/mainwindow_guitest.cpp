@@ -2,6 +2,7 @@
 #include "studio/testing/mainwindow_fixture.h"
 
 #include "platform/pixmap.h"
+#include "platform/testing/filebytes.h"
 #include "platform/testing/pngfile.h"
 #include "renderer/camera.h"
 #include "studio/toolwindows.h"
@@ -24,6 +25,31 @@ template <typename T> bool TopLevelOpen() {
   }
   return false;
 }
+
+// What a message dialog showed: its text, its caption and the labels of its Yes, No and Cancel buttons.
+struct TShownMessage {
+  wxString Text;
+  wxString Caption;
+  std::vector<wxString> Labels;
+};
+
+// Answers a message dialog and keeps what it showed.
+class TExpectMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+  explicit TExpectMessage(TShownMessage& shown, int answer = wxID_OK) : Shown(shown), Answer(answer) {}
+
+protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    Shown = {dialog->GetMessage(),
+             dialog->GetCaption(),
+             {dialog->GetYesLabel(), dialog->GetNoLabel(), dialog->GetCancelLabel()}};
+    return Answer;
+  }
+
+private:
+  TShownMessage& Shown;
+  int Answer;
+};
 
 TEST(ProjectFileNames, NameAndExtensionRules) {
   EXPECT_EQ(ProjectNameOf("Fractals/a.b.fractal"), "a.b");
@@ -169,7 +195,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheProjectChanged) {
   EXPECT_TRUE(Errors[0].StartsWith("Could not write file 'a'")) << Errors[0];
 }
 
-TEST_F(MainWindowTest, OpenAddsTheChosenFileOnTopAndSaveAsKeepsTheName) {
+TEST_F(MainWindowTest, OpenAddsTheChosenFileOnTopAndSaveAsNamesItAfterItsFile) {
   WriteProjectFile("a.fractal");
   std::filesystem::create_directories("Elsewhere");
   std::filesystem::copy_file("Fractals/a.fractal", "Elsewhere/b.fractal");
@@ -194,10 +220,194 @@ TEST_F(MainWindowTest, OpenAddsTheChosenFileOnTopAndSaveAsKeepsTheName) {
   Command(wxID_SAVEAS);
   EXPECT_EQ(Selections.back(), std::make_pair(wxString("Speichern unter"), wxString("b")));
   EXPECT_TRUE(exists("Fractals/Kopie.fractal"));
-  EXPECT_TRUE(exists("Renderings/b.png"));
-  EXPECT_FALSE(exists("Renderings/Kopie.png"));
-  EXPECT_EQ(window.CurrentProject->Name, "b");
+  EXPECT_TRUE(exists("Renderings/Kopie.png"));
+  EXPECT_FALSE(exists("Renderings/b.png"));
+  EXPECT_EQ(window.CurrentProject->Name, "Kopie");
   EXPECT_EQ(window.CurrentProject->Path, "Fractals/Kopie.fractal");
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"Kopie", "a"}));
+}
+
+TEST_F(MainWindowTest, OpenOfAFileInTheListSelectsItsProjectAndAddsNothing) {
+  WriteProjectFile("eins.fractal");
+  WriteProjectFile("zwei.fractal");
+  std::filesystem::create_directories("Elsewhere");
+  std::filesystem::create_hard_link("Fractals/eins.fractal", "Elsewhere/link.fractal");
+  TMainWindow& window = Start();
+  TProject* const eins = List().ProjectAt(1);
+  // Changes that a second reading of the file would undo.
+  eins->OutputWidth = 99;
+  eins->MarkChanged();
+  // The same file by another path text, and by another name (a second hard link).
+  for (const std::string& path :
+       {(Folder / "Fractals/eins.fractal").string(), std::string("Elsewhere/link.fractal")}) {
+    SCOPED_TRACE(path);
+    window.SetCurrentProject(List().ProjectAt(0), 1);
+    ASSERT_TRUE(RowSelected(0));
+    Answers.push_back(wxString::FromUTF8(path));
+    Command(wxID_OPEN);
+    Pump();
+    EXPECT_EQ(window.CurrentProject, eins);
+    EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "eins*"}));
+    EXPECT_FALSE(RowSelected(0));
+    EXPECT_TRUE(RowSelected(1));
+    EXPECT_EQ(eins->OutputWidth, 99);
+    EXPECT_EQ(eins->Path, "Fractals/eins.fractal");
+  }
+}
+
+TEST_F(MainWindowTest, OpenOfAnotherFileOfAListedNameIsRefusedWithAMessage) {
+  WriteProjectFile("eins.fractal");
+  WriteProjectFile("zwei.fractal");
+  std::filesystem::create_directories("Elsewhere");
+  std::filesystem::copy_file("Fractals/eins.fractal", "Elsewhere/eins.fractal");
+  TMainWindow& window = Start();
+  TProject* const current = window.CurrentProject;
+  Answers.push_back("Elsewhere/eins.fractal");
+  TShownMessage message;
+  { wxTEST_DIALOG(Command(wxID_OPEN), TExpectMessage(message)); }
+  EXPECT_EQ(message.Text, wxString::FromUTF8("Ein Projekt namens \"eins\" ist schon in der Liste.\n"
+                                             "Benennen Sie es zuerst um, um diese Datei zu öffnen."));
+  EXPECT_EQ(message.Caption, "Kelvra Fractal");
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "eins"}));
+  EXPECT_EQ(window.CurrentProject, current);
+}
+
+// Save as, with the files on disk: the project "alpha" with a rendering, and "zwei" beside it.
+class SaveAsTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    WriteProjectFile("zwei.fractal");
+    WriteProjectFile("alpha.fractal");
+    Start();
+    Alpha = List().ProjectAt(1);
+    Window->SetCurrentProject(Alpha, 1);
+    RenderAt(*Alpha, 8, 8);
+    Command(wxID_SAVE);
+    ASSERT_TRUE(exists("Renderings/alpha.png"));
+    Alpha->OutputWidth = 33;
+    Alpha->MarkChanged();
+  }
+
+  // Save as with the chosen path, the dialog that it shows answered with answer.
+  void SaveAs(const wxString& chosen, TShownMessage* shown = nullptr, int answer = wxID_OK) {
+    Answers.push_back(chosen);
+    if (shown == nullptr) {
+      Command(wxID_SAVEAS);
+    } else {
+      wxTEST_DIALOG(Command(wxID_SAVEAS), TExpectMessage(*shown, answer));
+    }
+  }
+
+  // The output width in the record at path.
+  static int RecordWidth(const std::string& path) {
+    auto reread = TProject::Create("x");
+    reread->SetPath(wxString::FromUTF8(path));
+    return reread->LoadFromFile() == 0 ? reread->OutputWidth : -1;
+  }
+
+  // Expects alpha as it was: its name, row, files, and still changed.
+  void ExpectAlphaKept() {
+    EXPECT_EQ(Alpha->Name, "alpha");
+    EXPECT_EQ(Alpha->Path, "Fractals/alpha.fractal");
+    EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "alpha*"}));
+    EXPECT_EQ(RecordWidth("Fractals/alpha.fractal"), 8);
+  }
+
+  TProject* Alpha = nullptr;
+};
+
+TEST_F(SaveAsTest, NamesTheProjectAfterTheFileAndItsRenderingFollows) {
+  const auto oldRendering = platform::testing::FileBytes("Renderings/alpha.png");
+  SaveAs("Fractals/beta.fractal");
+  EXPECT_EQ(Alpha->Name, "beta");
+  EXPECT_EQ(Alpha->Path, "Fractals/beta.fractal");
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "beta"}));
+  EXPECT_EQ(Alpha->Changed, 0);
+  EXPECT_EQ(RecordWidth("Fractals/beta.fractal"), 33);
+  EXPECT_TRUE(exists("Renderings/beta.png"));
+  // The old files are the old project's, as they were.
+  EXPECT_EQ(RecordWidth("Fractals/alpha.fractal"), 8);
+  EXPECT_EQ(platform::testing::FileBytes("Renderings/alpha.png"), oldRendering);
+
+  // Changed and saved, it writes its new files.
+  std::filesystem::remove("Renderings/beta.png");
+  Alpha->OutputWidth = 44;
+  Alpha->MarkChanged();
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "beta*"}));
+  Command(wxID_SAVE);
+  EXPECT_EQ(RecordWidth("Fractals/beta.fractal"), 44);
+  EXPECT_TRUE(exists("Renderings/beta.png"));
+  EXPECT_EQ(RecordWidth("Fractals/alpha.fractal"), 8);
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(SaveAsTest, NameWithoutTheExtensionGetsItAndAnExistingFileIsReplacedOnlyAfterAYes) {
+  SaveAs("Fractals/gamma");
+  EXPECT_EQ(Alpha->Name, "gamma");
+  EXPECT_EQ(Alpha->Path, "Fractals/gamma.fractal");
+  EXPECT_EQ(RecordWidth("Fractals/gamma.fractal"), 33);
+  EXPECT_FALSE(exists("Fractals/gamma"));
+  EXPECT_TRUE(exists("Renderings/gamma.png"));
+
+  // "delta.fractal" is on disk: asked, No writes nothing; Yes replaces it.
+  WriteProjectFile("delta.fractal");
+  Alpha->OutputWidth = 55;
+  Alpha->MarkChanged();
+  TShownMessage question;
+  SaveAs("Fractals/delta", &question, wxID_NO);
+  EXPECT_EQ(question.Text, wxString::FromUTF8("Die Datei \"Fractals/delta.fractal\" gibt es schon.\n"
+                                              "Soll sie ersetzt werden?"));
+  EXPECT_EQ(question.Caption, "Kelvra Fractal");
+  EXPECT_EQ(question.Labels[0], "_Ja");
+  EXPECT_EQ(question.Labels[1], "_Nein");
+  EXPECT_EQ(RecordWidth("Fractals/delta.fractal"), 320);
+  EXPECT_EQ(Alpha->Name, "gamma");
+  EXPECT_EQ(Alpha->Changed, 1);
+  SaveAs("Fractals/delta", &question, wxID_YES);
+  EXPECT_EQ(RecordWidth("Fractals/delta.fractal"), 55);
+  EXPECT_EQ(Alpha->Name, "delta");
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "delta"}));
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(SaveAsTest, NameOfAnotherProjectOrNoUsableNameIsRefusedBeforeAnythingIsWritten) {
+  const std::string zweiRecord = "Elsewhere/zwei.fractal";
+  std::filesystem::create_directories("Elsewhere");
+  struct TCase {
+    const char* Chosen;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"Elsewhere/zwei.fractal", "Ein anderes Projekt der Liste heißt schon \"zwei\".\n"
+                                 "Benennen Sie es zuerst um, oder wählen Sie einen anderen Dateinamen."},
+      {"Fractals/zwei", "Ein anderes Projekt der Liste heißt schon \"zwei\".\n"
+                        "Benennen Sie es zuerst um, oder wählen Sie einen anderen Dateinamen."},
+      {"Fractals/st*rn.fractal",
+       "Aus dem Dateinamen \"st*rn.fractal\" wird kein Projektname: ein Name darf nicht leer sein, nicht "
+       "\".\" oder \"..\" heißen und kein \"*\", \"/\", \"\\\" oder Steuerzeichen enthalten."},
+      {"Fractals/.fractal",
+       "Aus dem Dateinamen \".fractal\" wird kein Projektname: ein Name darf nicht leer sein, nicht "
+       "\".\" oder \"..\" heißen und kein \"*\", \"/\", \"\\\" oder Steuerzeichen enthalten."},
+  };
+  const auto zweiBefore = platform::testing::FileBytes("Fractals/zwei.fractal");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    TShownMessage message;
+    SaveAs(c.Chosen, &message);
+    EXPECT_EQ(message.Text, wxString::FromUTF8(c.Message));
+    EXPECT_EQ(message.Caption, "Kelvra Fractal");
+    ExpectAlphaKept();
+  }
+  EXPECT_EQ(platform::testing::FileBytes("Fractals/zwei.fractal"), zweiBefore);
+  EXPECT_FALSE(exists(zweiRecord));
+  EXPECT_FALSE(exists("Fractals/st*rn.fractal"));
+  EXPECT_FALSE(exists("Fractals/.fractal"));
+  EXPECT_FALSE(exists("Renderings/zwei.png"));
+  // Its own name is its own.
+  SaveAs("Fractals/alpha.fractal");
+  EXPECT_EQ(RecordWidth("Fractals/alpha.fractal"), 33);
+  EXPECT_EQ(RowTexts(), (std::vector<wxString>{"zwei", "alpha"}));
 }
 
 TEST_F(MainWindowTest, QuitWithoutChangesEndsAtOnce) {
@@ -231,6 +441,19 @@ TEST_F(MainWindowTest, CloseRequestAsksPerChangedProjectAndCancelKeepsRunning) {
   EXPECT_EQ(ExitCodes, std::vector<int>{0});
 }
 
+TEST_F(MainWindowTest, QuitQuestionAnswersInGermanWithMnemonics) {
+  WriteProjectFile("a.fractal");
+  TMainWindow& window = Start();
+  window.CurrentProject->MarkChanged();
+  TShownMessage question;
+  { wxTEST_DIALOG(Command(wxID_CLOSE), TExpectMessage(question, wxID_CANCEL)); }
+  EXPECT_EQ(question.Text, wxString::FromUTF8("Möchten sie die Änderungen an a speichern?"));
+  EXPECT_EQ(question.Caption, "Kelvra Fractal");
+  // As GTK holds them, with "_" before the mnemonic.
+  EXPECT_EQ(question.Labels, (std::vector<wxString>{"_Ja", "_Nein", "_Abbrechen"}));
+  EXPECT_TRUE(ExitCodes.empty());
+}
+
 TEST_F(MainWindowTest, YesOnQuitSavesTheChangedProject) {
   WriteProjectFile("a.fractal");
   TMainWindow& window = Start();
@@ -260,28 +483,13 @@ TEST_F(MainWindowTest, HelpOpensTheGuideByItsAbsolutePath) {
   EXPECT_EQ(Documents, std::vector<wxString>{wxString((Folder / "ReadMe.txt").string())});
 }
 
-// Answers a message dialog with OK and keeps its message.
-class TExpectMessage : public wxExpectModalBase<wxMessageDialog> {
-public:
-  explicit TExpectMessage(wxString& message) : Message(message) {}
-
-protected:
-  int OnInvoked(wxMessageDialog* dialog) const override {
-    Message = dialog->GetMessage();
-    return wxID_OK;
-  }
-
-private:
-  wxString& Message;
-};
-
 TEST_F(MainWindowTest, HelpWithoutAViewerNamesTheGuidesPath) {
   Start();
   OpenerFails = true;
-  wxString message;
+  TShownMessage message;
   { wxTEST_DIALOG(Command(wxID_HELP), TExpectMessage(message)); }
-  EXPECT_EQ(message, wxString::FromUTF8("Die Hilfe konnte nicht geöffnet werden:\n") +
-                         wxString((Folder / "ReadMe.txt").string()));
+  EXPECT_EQ(message.Text, wxString::FromUTF8("Die Hilfe konnte nicht geöffnet werden:\n") +
+                              wxString((Folder / "ReadMe.txt").string()));
 }
 
 TEST_F(MainWindowTest, TheSystemsOpenerReportsADocumentItCannotOpen) {

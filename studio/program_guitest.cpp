@@ -82,6 +82,11 @@ protected:
       if (chdir("/") != 0 || (!display.empty() && setenv("DISPLAY", display.c_str(), 1) != 0)) {
         _exit(126);
       }
+      for (const auto& [name, value] : Settings) {
+        if (setenv(name.c_str(), value.c_str(), 1) != 0) {
+          _exit(126);
+        }
+      }
       const std::string program = (Folder / "kelvra-fractal").string();
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -168,6 +173,26 @@ protected:
     });
   }
 
+  // A new project, named with Enter on the offered label "Untitled"; then quitting, whose question the
+  // keys cancel (the program goes on) and then answer with Yes (the project is saved, the program ends).
+  void NewProjectThenQuit(const std::string& cancel, const std::string& yes) {
+    Keys(MainId, "ctrl+n");
+    Keys(MainId, "Return");
+    Keys(MainId, "ctrl+q");
+    const std::string first = Question();
+    ASSERT_FALSE(first.empty()) << "no question";
+    Keys(first, cancel);
+    ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; })) << cancel << " did not answer";
+    EXPECT_EQ(ExitCode(1), -1) << "Cancel keeps the program running";
+
+    Keys(MainId, "ctrl+q");
+    const std::string second = Question();
+    ASSERT_FALSE(second.empty()) << "no question";
+    Keys(second, yes);
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_EQ(fs::file_size(Folder / "Fractals/Untitled.fractal"), 414U);
+  }
+
   // Waits for the end of the program; its exit code, or -1 when it is still running.
   int ExitCode(int seconds = 30) {
     int status = 0;
@@ -177,6 +202,8 @@ protected:
   }
 
   TXScreen Screen;
+  // Environment settings of the program started.
+  std::vector<std::pair<std::string, std::string>> Settings;
   fs::path Folder;
   pid_t Pid = 0;
   bool Ended = false;
@@ -191,22 +218,15 @@ TEST_F(ProgramTest, StartsInItsOwnFolderAndQuitsWithCtrlQ) {
 
 TEST_F(ProgramTest, QuitAsksAboutANewProjectCancelKeepsRunningYesSaves) {
   Launch();
-  // New, and Enter takes the offered label "Untitled".
-  Keys(MainId, "ctrl+n");
-  Keys(MainId, "Return");
-  Keys(MainId, "ctrl+q");
-  const std::string first = Question();
-  ASSERT_FALSE(first.empty()) << "no question";
-  Keys(first, "Escape");
-  ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; }));
-  EXPECT_EQ(ExitCode(1), -1) << "Cancel keeps the program running";
+  NewProjectThenQuit("Escape", "Return");
+}
 
-  Keys(MainId, "ctrl+q");
-  const std::string second = Question();
-  ASSERT_FALSE(second.empty()) << "no question";
-  Keys(second, "Return");
-  EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(fs::file_size(Folder / "Fractals/Untitled.fractal"), 414U);
+TEST_F(ProgramTest, QuitQuestionTakesItsGermanMnemonicsInAnEnglishLocale) {
+  // GTK's own labels for these buttons follow the locale: "_Yes", "_No", "_Cancel" here.
+  Settings = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+  Launch();
+  // Alt-A is "Abbrechen", Alt-J "Ja".
+  NewProjectThenQuit("alt+a", "alt+j");
 }
 
 TEST_F(ProgramTest, CtrlRRendersTheLoadedProjectIntoTheViewAndCtrlSSavesIt) {

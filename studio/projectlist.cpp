@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <wx/imaglist.h>
+#include <wx/toplevel.h>
 
 namespace kelvra::studio {
 
@@ -34,13 +35,6 @@ wxBitmap ListIcon(const char* path) {
   return wxBitmap(blank);
 }
 
-// Whether a row other than the edited one shows the label.
-bool LabelTaken(const wxListCtrl& list, long row, const wxString& label) {
-  const long first = FindRow(list, -1, label);
-  const long next = FindRow(list, row + 1, label);
-  return ((first != -1) != (first == row)) || next != -1;
-}
-
 } // namespace
 
 bool IsUsableLabel(const wxString& label) {
@@ -49,7 +43,7 @@ bool IsUsableLabel(const wxString& label) {
   }
   return std::none_of(label.begin(), label.end(), [](wxUniChar c) {
     const wxUint32 code = c.GetValue();
-    return code == '/' || code == '\\' || code < 0x20 || code == 0x7F;
+    return code == '/' || code == '\\' || code == '*' || code < 0x20 || code == 0x7F;
   });
 }
 
@@ -69,14 +63,20 @@ int TProjectListControl::OnInit() {
   Width = GetClientSize().GetWidth();
   InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, Width - 10);
 
+  ConnectEvent(*this, wxEVT_LIST_BEGIN_LABEL_EDIT, &DispatchLabelBegin);
   ConnectEvent(*this, wxEVT_LIST_END_LABEL_EDIT, &DispatchLabelEdit);
   ConnectEvent(*this, wxEVT_LIST_ITEM_SELECTED, &DispatchSelection);
   ConnectEvent(*this, wxEVT_LIST_ITEM_DESELECTED, &DispatchDeselection);
   ConnectEvent(*this, wxEVT_TIMER, &DispatchTimer);
+  // Bound with the list as its sink, so that the connection goes with the list.
+  wxGetTopLevelParent(this)->Bind(wxEVT_ACTIVATE, &TProjectListControl::WindowActivated, this);
   return 0;
 }
 
 int TProjectListControl::AddProject(std::unique_ptr<TProject> project) {
+  if (GetEditControl() != nullptr) {
+    EndEditLabel(false);
+  }
   const long row = InsertItem(0, project->Name, 0);
   SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(project.get()));
   Projects.push_back(std::move(project));
@@ -87,11 +87,63 @@ TProject* TProjectListControl::ProjectAt(long row) const {
   return reinterpret_cast<TProject*>(GetItemData(row));
 }
 
+long TProjectListControl::RowOf(const TProject* project) const {
+  for (long row = 0; row < GetItemCount(); ++row) {
+    if (ProjectAt(row) == project) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+TProject* TProjectListControl::ProjectNamed(const wxString& name, const TProject* except) const {
+  for (const std::unique_ptr<TProject>& project : Projects) {
+    if (project.get() != except && project->Name == name) {
+      return project.get();
+    }
+  }
+  return nullptr;
+}
+
+TProject* TProjectListControl::ProjectOfFile(const wxString& path) const {
+  for (const std::unique_ptr<TProject>& project : Projects) {
+    if (platform::IsSameFile(project->Path.utf8_string(), path.utf8_string())) {
+      return project.get();
+    }
+  }
+  return nullptr;
+}
+
+bool TProjectListControl::LabelPasses(const TProject& project, const wxString& label) const {
+  if (!IsUsableLabel(label) || ProjectNamed(label, &project) != nullptr) {
+    return false;
+  }
+  // A record there that the project did not come from is another's, loaded or not.
+  const std::string record = ("Fractals/" + label + ".fractal").utf8_string();
+  return !platform::HasEntry(record) || platform::IsSameFile(record, project.Path.utf8_string());
+}
+
+int TProjectListControl::ShowName(TProject& project, const wxString& name) {
+  const long row = RowOf(&project);
+  const bool starred = row != -1 && (GetItemText(row) == project.Name + "*" ||
+                                     (StarTakenOff == &project && project.Changed != 0));
+  project.SetName(name);
+  if (row != -1) {
+    SetItemText(row, starred ? name + "*" : name);
+  }
+  // Named (also by Save as), it awaits no name: a refused label puts it back.
+  std::erase(AwaitingName, &project);
+  return 0;
+}
+
 int TProjectListControl::MarkProject(TProject* project) {
   if (project == nullptr) {
     return 0;
   }
-  const long found = FindRow(*this, -1, project->Name);
+  return MarkRow(FindRow(*this, -1, project->Name));
+}
+
+int TProjectListControl::MarkRow(long found) {
   for (long row = 0; row < GetItemCount(); ++row) {
     SetItemState(row, row == found ? MARK_STATES : 0, MARK_STATES);
   }
@@ -107,19 +159,74 @@ TMainWindow& TProjectListControl::MainWindow() const {
   return *static_cast<TMainWindow*>(GetParent()->GetParent());
 }
 
+int TProjectListControl::DispatchLabelBegin(TProjectListControl& list, wxListEvent& event) {
+  // The editor takes the row's text as it opens: a changed project's row shows its bare name for it.
+  const long row = event.GetIndex();
+  TProject* const project = list.ProjectAt(row);
+  if (list.GetItemText(row) == project->Name + "*") {
+    list.SetItemText(row, project->Name);
+    list.StarTakenOff = project;
+  }
+  return 0;
+}
+
 int TProjectListControl::DispatchLabelEdit(TProjectListControl& list, wxListEvent& event) {
   const long row = event.GetIndex();
   TProject* const project = list.ProjectAt(row);
   const wxString label = event.IsEditCancelled() ? project->GetName() : event.GetLabel();
-  if (LabelTaken(list, row, label) || !IsUsableLabel(label)) {
-    event.Veto();
-    // The editor is still closing here: reopen it once the toolkit is done with this event.
-    list.CallAfter([&list, row] { list.EditLabel(row); });
-    return 0;
+  // The row's text is set here, with its "*" where it had one, so the toolkit is kept from setting it.
+  event.Veto();
+  const bool passes = list.LabelPasses(*project, label);
+  list.ShowName(*project, passes ? label : project->Name);
+  if (list.StarTakenOff == project) {
+    list.StarTakenOff = nullptr;
   }
-  project->SetName(label);
-  project->SetPath("Fractals/" + label + ".fractal");
+  // Named, the project awaits no name; a refused one does again. So where a focus loss ends the edit
+  // twice, with the label and then as cancelled, a refusal of the first that the second settles opens
+  // no edit.
+  if (passes) {
+    project->SetPath("Fractals/" + label + ".fractal");
+  } else {
+    list.AwaitingName.push_back(project);
+  }
+  // The editor is still closing here: a refused one opens again once the toolkit is done with it.
+  if (!list.AwaitingName.empty()) {
+    list.QueueReopen();
+  }
   return 0;
+}
+
+void TProjectListControl::QueueReopen() {
+  if (!ReopenPending) {
+    ReopenPending = true;
+    CallAfter(&TProjectListControl::ReopenEdit);
+  }
+}
+
+void TProjectListControl::ReopenEdit() {
+  ReopenPending = false;
+  // One edit at a time: opening another would end the open one, which could be refused in turn; the
+  // end of the open one comes back here. An edit takes the keyboard focus as it opens: while another
+  // window has it, the edit waits until this window is active again.
+  auto* const window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+  if (GetEditControl() != nullptr || (window != nullptr && !window->IsActive())) {
+    return;
+  }
+  while (!AwaitingName.empty()) {
+    const long row = RowOf(AwaitingName.front());
+    AwaitingName.erase(AwaitingName.begin());
+    if (row != -1) {
+      EditLabel(row);
+      return;
+    }
+  }
+}
+
+void TProjectListControl::WindowActivated(wxActivateEvent& event) {
+  event.Skip();
+  if (event.GetActive() && !AwaitingName.empty()) {
+    QueueReopen();
+  }
 }
 
 int TProjectListControl::DispatchSelection(TProjectListControl& list, wxListEvent& event) {
